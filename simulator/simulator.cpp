@@ -405,7 +405,7 @@ void Keyboard::load() {
     std::istringstream words(line);
     std::string what, a, b;
     words >> what >> a;
-    if (what == "version" || (what == "version" && a.empty())) {
+    if (what == "version") {
       if (fromHex(a, bytes) && bytes.size() <= 62) version_.assign(bytes.begin(), bytes.end());
     } else if (what == "light") {
       if (fromHex(a, bytes) && bytes.size() == kLightBytes) std::copy(bytes.begin(), bytes.end(), light_.begin());
