@@ -320,6 +320,30 @@ TEST_F(Transfers, LightsRoundTrip) {
     for (int c = 0; c < 3; ++c) EXPECT_EQ(back->areaColor[k][c], cfg->areaColor[k][c]);
 }
 
+TEST_F(Transfers, FailedLightWriteReportsFalse) {
+  auto cfg = openModel();
+  for (int k = 1; k < KEY_INDEX_COUNT; ++k) cfg->areaColor[k][2] = 100;
+  ASSERT_TRUE(cfg->WriteLightToDevice());
+  cfg->device.__closeDev();
+
+  for (const char* fault : {"fail_write:1", "fail_write:4", "fail_write:7", "unplug_after:3"}) {
+    SCOPED_TRACE(fault);
+    setFaults(fault);
+    auto changed = openModel();
+    for (int k = 1; k < KEY_INDEX_COUNT; ++k) changed->areaColor[k][0] = 255;
+    EXPECT_FALSE(changed->WriteLightToDevice());
+    changed->device.__closeDev();
+
+    setFaults(nullptr);
+    auto back = openModel();
+    ASSERT_TRUE(back->ReadLightFromDevice());
+    for (int k = 1; k < KEY_INDEX_COUNT; ++k) {
+      EXPECT_EQ(back->areaColor[k][0], 0);
+      EXPECT_EQ(back->areaColor[k][2], 100);
+    }
+  }
+}
+
 TEST_F(Transfers, FailedLightReadChangesNothing) {
   auto source = openModel();
   for (int k = 1; k < KEY_INDEX_COUNT; ++k) source->areaColor[k][0] = 200;
@@ -363,6 +387,7 @@ TEST_F(Transfers, ClosedKeyboardFailsEveryTransfer) {
   EXPECT_FALSE(cfg->WriteKeysToDevice(0));
   EXPECT_FALSE(cfg->ReadKeysFromDevice(0));
   EXPECT_FALSE(cfg->ReadLightFromDevice());
+  EXPECT_FALSE(cfg->WriteLightToDevice());
   expectSame(before, Snapshot(*cfg));
 }
 
