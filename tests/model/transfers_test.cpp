@@ -172,6 +172,7 @@ TEST_F(Transfers, AssignmentsComeBackAsTheKeyboardKeepsThem) {
   setCode(*cfg, 9, 0, KEY_MODE_SINGLE, 120);
   setCode(*cfg, 10, 0, KEY_MODE_SINGLE, 0);
   setCode(*cfg, 11, 1, KEY_MODE_POWER, 77);
+  setList(*cfg, 14, 0, KEY_MODE_COMBO, {u"LCTRL", u"Power"});
   // A long macro with per-event delays: several reports on the wire.
   setList(*cfg, 12, 1, KEY_MODE_MACRO, {});
   for (int j = 0; j < 40; ++j) {
@@ -221,6 +222,7 @@ TEST_F(Transfers, AssignmentsComeBackAsTheKeyboardKeepsThem) {
   // Power keeps its name through the keyboard.
   EXPECT_EQ(back->keyMode[11 * 2 + 1], KEY_MODE_POWER);
   EXPECT_EQ(back->GetAssignmentText(11, 1), u"Power");
+  EXPECT_EQ(items(14, 0), (Items{u"LCTRL", u"Power"}));
 
   Items longMacro;
   for (int j = 0; j < 40; ++j) {
