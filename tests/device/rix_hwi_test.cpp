@@ -146,6 +146,8 @@ TEST_F(HwiTest, WholeTableRoundTrip) {
       expect.push_back(-7);
       EXPECT_EQ(got, expect) << level << " " << key;
     }
+  EXPECT_TRUE(hwi.prepare());
+  EXPECT_EQ(readBack(hwi, 1, 87, 3), (std::vector<int>{0, 0, -7}));
 }
 
 TEST_F(HwiTest, LightsCountersAndVersion) {
