@@ -96,9 +96,10 @@ bool CRixHWI::getKeyboardLightArea(int* colors) {
 }
 
 bool CRixHWI::getPressCounterFromDev(int* counters) {
-  if (model) model->readPressCounters();
-  if (!counters) return true;
-  for (int k = 0; k < PRESS_COUNTER_COUNT; ++k) counters[k] = model ? model->pressCounters[k] : 0;
+  // The result stays true; a caller tells a failed read by its array, which
+  // is left as it was unless the read completed.
+  if (!model || !model->readPressCounters() || !counters) return true;
+  for (int k = 0; k < PRESS_COUNTER_COUNT; ++k) counters[k] = model->pressCounters[k];
   return true;
 }
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -98,8 +100,13 @@ bool CKeyboardConfig::ReadLightFromDevice() {
 
 bool CKeyboardConfig::ReadCountersFromDevice() {
   std::lock_guard<std::mutex> deviceLock(deviceMutex);
-  int counters[PRESS_COUNTER_COUNT] = {};
+  // The library fills the array only from a complete read, so a failed read
+  // leaves every entry at the marker.
+  constexpr int kUnread = std::numeric_limits<int>::min();
+  int counters[PRESS_COUNTER_COUNT];
+  std::fill(std::begin(counters), std::end(counters), kUnread);
   if (!device.getPressCounterFromDev(counters)) return false;
+  if (std::all_of(std::begin(counters), std::end(counters), [](int c) { return c == kUnread; })) return false;
   int staged[KEY_INDEX_COUNT];
   int highest = -1, lowest = -1;
   {

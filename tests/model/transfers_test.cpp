@@ -381,6 +381,19 @@ TEST_F(DeviceTransfers, CountersGiveHighestAndLowest) {
   EXPECT_EQ(cfg->lowestKey, 4);
 }
 
+TEST_F(DeviceTransfers, FailedCounterReadChangesNothing) {
+  for (const char* fault : {"fail_write:1", "fail_read:2", "silent", "no_end", "unplug_after:3"}) {
+    SCOPED_TRACE(fault);
+    setFaults(fault);
+    auto cfg = openModel();
+    cfg->pressCount[7] = 42;
+    Snapshot before(*cfg);
+    EXPECT_FALSE(cfg->ReadCountersFromDevice());
+    expectSame(before, Snapshot(*cfg));
+    EXPECT_EQ(cfg->pressCount[7], 42);
+  }
+}
+
 TEST_F(DeviceTransfers, ClosedKeyboardFailsEveryTransfer) {
   auto cfg = std::make_unique<CKeyboardConfig>();
   cfg->InitTables();
@@ -390,6 +403,7 @@ TEST_F(DeviceTransfers, ClosedKeyboardFailsEveryTransfer) {
   EXPECT_FALSE(cfg->ReadKeysFromDevice(0));
   EXPECT_FALSE(cfg->ReadLightFromDevice());
   EXPECT_FALSE(cfg->WriteLightToDevice());
+  EXPECT_FALSE(cfg->ReadCountersFromDevice());
   expectSame(before, Snapshot(*cfg));
 }
 
