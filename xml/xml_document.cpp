@@ -1,0 +1,726 @@
+#include "xml/xml_document.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <unordered_map>
+
+#include "xml/xml_internal.h"
+
+using namespace pavo::xml_detail;
+
+// ---- record array
+
+void XmlRecordArray::Resize(int n) {
+  if (n <= 0) return;
+  int h = capacity_ ? (capacity_ - 1) >> 16 : 0;
+  int t = (n - 1) >> 16;
+  if (t > h + 1) {
+    t = h + 1;
+    n = (h + 2) * kSegment;
+  }
+  if (static_cast<int>(segments_.size()) <= t) {
+    segments_.resize(static_cast<size_t>(t) + 1);
+    sizes_.resize(static_cast<size_t>(t) + 1, 0);
+  }
+  auto realloc = [&](int seg, int size) {
+    auto fresh = std::make_unique<XmlElementRecord[]>(static_cast<size_t>(size));
+    if (segments_[seg])
+      std::copy_n(segments_[seg].get(), std::min(sizes_[seg], size), fresh.get());
+    segments_[seg] = std::move(fresh);
+    sizes_[seg] = size;
+  };
+  if (t > h && capacity_ > 0 && sizes_[h] < kSegment) realloc(h, kSegment);
+  int want = n - t * kSegment;
+  if (sizes_[t] < want) realloc(t, want);
+  capacity_ = std::max(capacity_, n);
+}
+
+void XmlRecordArray::Clear() {
+  segments_.clear();
+  segments_.shrink_to_fit();
+  sizes_.clear();
+  capacity_ = 0;
+}
+
+// ---- construction
+
+CXmlDocument::CXmlDocument() { SetDocument(); }
+
+CXmlDocument::CXmlDocument(std::u16string_view text) { SetDocument(text); }
+
+CXmlDocument::~CXmlDocument() = default;
+
+bool CXmlDocument::SetDocument() {
+  documentText.clear();
+  records.Clear();
+  resultLog.clear();
+  return ParseDocument();
+}
+
+bool CXmlDocument::SetDocument(std::u16string_view text) {
+  documentText.assign(text.data(), text.size());
+  resultLog.clear();
+  return ParseDocument();
+}
+
+bool CXmlDocument::IsDocumentWellFormed() const {
+  if (usedRecords < 1) return false;
+  const XmlElementRecord& doc = records[0];
+  if (doc.flags & XML_RECORD_NOT_WELL_FORMED) return false;
+  if (doc.firstChild == 0) return false;
+  return records[doc.firstChild].next == 0;
+}
+
+// ---- tokenizer
+
+namespace {
+
+enum ScanState { kOut, kAfterEq, kDouble, kSingle, kUnquoted };
+
+// Scans a tag body from j. Returns the offset of the closing '>', of a '<'
+// when stopAtLt, or n at the end of the text; state is the scan state there.
+int ScanTag(const char16_t* t, int n, int j, bool stopAtLt, int& state) {
+  int st = kOut;
+  char16_t prev = j > 0 ? t[j - 1] : 0;
+  for (; j < n; ++j) {
+    char16_t c = t[j];
+    if (stopAtLt && c == u'<') break;
+    switch (st) {
+      case kOut:
+        if (c == u'>') {
+          state = st;
+          return j;
+        }
+        if (c == u'=' && prev != u'=') st = kAfterEq;
+        break;
+      case kAfterEq:
+        if (c == u'"') st = kDouble;
+        else if (c == u'\'') st = kSingle;
+        else if (c == u'>') {
+          state = st;
+          return j;
+        } else if (!IsWs(c)) st = kUnquoted;
+        break;
+      case kDouble:
+        if (c == u'"') st = kOut;
+        break;
+      case kSingle:
+        if (c == u'\'') st = kOut;
+        break;
+      default:  // unquoted
+        if (IsWs(c)) st = kOut;
+        else if (c == u'>') {
+          state = st;
+          return j;
+        }
+        break;
+    }
+    prev = c;
+  }
+  state = st;
+  return j;
+}
+
+// First '>' from j directly preceded by the marker (a, b), lying further from
+// the node start s than the marker with its '>' is long; n when none.
+int FindMarked(const char16_t* t, int n, int s, int j, char16_t a, char16_t b, int markerLen) {
+  for (; j < n; ++j) {
+    if (t[j] != u'>') continue;
+    if (j - s <= markerLen) continue;
+    if (t[j - 1] != b) continue;
+    if (a && t[j - 2] != a) continue;
+    return j;
+  }
+  return n;
+}
+
+struct NodeScanner {
+  const char16_t* t;
+  int n;
+  XmlNodeInfo& info;
+  XmlCursor& cur;
+
+  void Syntax(const char16_t* word, int s) { AddResult(info.log, word, {}, s, -1, XML_RESULT_OFFSET); }
+  void Unterminated(const char16_t* type, int s) {
+    AddResult(info.log, u"unterminated_tag_syntax", type, s, -1, XML_RESULT_TYPE | XML_RESULT_OFFSET);
+  }
+
+  // After a syntax error: scan like a start tag to '>' or before '<'.
+  int ErrorScan(int s, int j) {
+    int state;
+    int e = ScanTag(t, n, j, true, state);
+    if (e >= n) {
+      Unterminated(u"tag", s);
+      return n;
+    }
+    return t[e] == u'>' ? e + 1 : e;
+  }
+
+  int NameEnd(int j) {
+    while (j < n && !IsTagNameEnd(t[j])) ++j;
+    return j;
+  }
+
+  // A markup node at s (t[s] == '<'). Sets kind; returns its end. Inside a
+  // document type declaration the "<!" forms are the caller's.
+  int Markup(int s, int& kind, bool inDoctype) {
+    const char16_t* unterminatedType = inDoctype ? u"document_type" : nullptr;
+    int i = s + 1;
+    if (i >= n) {
+      Unterminated(inDoctype ? unterminatedType : u"tag", s);
+      kind = XML_NODE_ERROR;
+      return n;
+    }
+    char16_t c = t[i];
+    if (IsTagStart(c)) {
+      cur.nameStart = i;
+      cur.nameEnd = NameEnd(i);
+      int state;
+      int e = ScanTag(t, n, cur.nameEnd, false, state);
+      if (e >= n) {
+        Unterminated(inDoctype ? unterminatedType : u"start_tag", s);
+        kind = XML_NODE_ERROR;
+        return n;
+      }
+      kind = XML_NODE_ELEMENT;
+      if (t[e - 1] == u'/' && e - 1 >= cur.nameEnd) {
+        int slash = e - 1;
+        if (slash == cur.nameEnd || state != kUnquoted || IsWs(t[slash - 1]) || t[slash - 1] == u'"' ||
+            t[slash - 1] == u'\'')
+          info.emptyElement = true;
+      }
+      return e + 1;
+    }
+    if (c == u'/' || c == u'?') {
+      cur.nameStart = i + 1;
+      cur.nameEnd = NameEnd(i + 1);
+      int e;
+      if (c == u'/') {
+        e = cur.nameEnd;
+        while (e < n && t[e] != u'>') ++e;
+      } else {
+        e = FindMarked(t, n, s, i + 1, 0, u'?', 2);
+      }
+      if (e >= n) {
+        Unterminated(inDoctype ? unterminatedType : c == u'/' ? u"end_tag" : u"processing_instruction", s);
+        kind = XML_NODE_ERROR;
+        return n;
+      }
+      kind = c == u'/' ? XML_NODE_END_TAG : XML_NODE_PROCESSING_INSTRUCTION;
+      return e + 1;
+    }
+    if (c == u'!' && !inDoctype) {
+      if (i + 1 >= n) {
+        Unterminated(u"tag", s);
+        kind = XML_NODE_ERROR;
+        return n;
+      }
+      char16_t d = t[i + 1];
+      if (d == u'-' || d == u'[') {
+        if (i + 2 >= n) {
+          Unterminated(u"tag", s);
+          kind = XML_NODE_ERROR;
+          return n;
+        }
+        bool comment = d == u'-';
+        if (t[i + 2] != (comment ? u'-' : u'C')) {
+          Syntax(comment ? u"comment_tag_syntax" : u"cdata_section_syntax", s);
+          kind = XML_NODE_ERROR;
+          return ErrorScan(s, i + 2);
+        }
+        int e = comment ? FindMarked(t, n, s, i + 3, u'-', u'-', 3) : FindMarked(t, n, s, i + 3, u']', u']', 3);
+        if (e >= n) {
+          Unterminated(comment ? u"comment" : u"cdata_section", s);
+          kind = XML_NODE_ERROR;
+          return n;
+        }
+        kind = comment ? XML_NODE_COMMENT : XML_NODE_CDATA;
+        return e + 1;
+      }
+      if (d == u'D') return Doctype(s, kind);
+      Syntax(u"exclamation_tag_syntax", s);
+      kind = XML_NODE_ERROR;
+      return ErrorScan(s, i + 1);
+    }
+    Syntax(u"first_tag_syntax", s);
+    kind = XML_NODE_ERROR;
+    return ErrorScan(s, i);
+  }
+
+  int Doctype(int s, int& kind) {
+    int j = s + 3;
+    while (j < n) {
+      char16_t c = t[j];
+      if (c == u'>') {
+        kind = XML_NODE_DOCTYPE;
+        return j + 1;
+      }
+      if (c != u'<') {
+        ++j;
+        continue;
+      }
+      if (j + 1 < n && t[j + 1] == u'!') {
+        if (j + 2 >= n) break;
+        char16_t d = t[j + 2];
+        if (d == u'-' && j + 3 < n && t[j + 3] == u'-') {
+          int e = FindMarked(t, n, j, j + 4, u'-', u'-', 3);
+          if (e >= n) break;
+          j = e + 1;
+          continue;
+        }
+        if (d == u'A' || d == u'E' || d == u'N') {
+          char16_t quote = 0;
+          int k = j + 3;
+          for (; k < n; ++k) {
+            char16_t q = t[k];
+            if (quote) {
+              if (q == quote) quote = 0;
+            } else if (q == u'"' || q == u'\'') {
+              quote = q;
+            } else if (q == u'>') {
+              break;
+            }
+          }
+          if (k >= n) break;
+          j = k + 1;
+          continue;
+        }
+        Syntax(u"doctype_tag_syntax", s);
+        kind = XML_NODE_ERROR;
+        return ErrorScan(s, j + 2);
+      }
+      int nestedKind;
+      int e = Markup(j, nestedKind, true);
+      if (nestedKind == XML_NODE_ERROR) {
+        kind = XML_NODE_ERROR;
+        return e;
+      }
+      j = e;
+    }
+    Unterminated(u"document_type", s);
+    kind = XML_NODE_ERROR;
+    return n;
+  }
+};
+
+}  // namespace
+
+int CXmlDocument::NextNode(XmlCursor& cur, XmlNodeInfo& info) {
+  const char16_t* t = cur.text;
+  const int n = cur.length;
+  const int s = cur.pos;
+  info.start = s;
+  info.emptyElement = false;
+  info.log.clear();
+  cur.nameStart = cur.nameEnd = s;
+  if (s >= n) {
+    info.kind = XML_NODE_END;
+    info.length = 0;
+    return XML_NODE_END;
+  }
+  int kind;
+  int end;
+  if (t[s] != u'<') {
+    bool nonWs = false;
+    int i = s;
+    for (; i < n; ++i) {
+      char16_t c = t[i];
+      if (c == u'<') break;
+      if (c == u'>') {
+        if (nonWs) {
+          ++i;
+          break;
+        }
+        nonWs = true;
+      } else if (!nonWs && !IsWs(c)) {
+        nonWs = true;
+      }
+    }
+    kind = nonWs ? XML_NODE_TEXT : XML_NODE_WHITESPACE;
+    end = i;
+  } else {
+    NodeScanner scanner{t, n, info, cur};
+    end = scanner.Markup(s, kind, false);
+  }
+  info.kind = kind;
+  info.length = end - s;
+  cur.pos = end;
+  return kind;
+}
+
+// ---- parse
+
+bool CXmlDocument::ParseDocument() {
+  parentPos = currentPos = childPos = nodeKind = 0;
+  usedRecords = 1;
+  const size_t size = documentText.size();
+  const int len = size > static_cast<size_t>(INT_MAX - 1) ? 0 : static_cast<int>(size);
+  const int want = len / 64 + 8;
+  while (records.Capacity() < want) records.Resize(want);
+  records[0] = XmlElementRecord{};
+  if (size > static_cast<size_t>(INT_MAX - 1)) {
+    // Too long for the offsets: nothing is indexed.
+    records[0].flags |= XML_RECORD_NOT_WELL_FORMED;
+    return false;
+  }
+  if (len == 0) return IsDocumentWellFormed();
+  XmlCursor cur;
+  cur.text = documentText.data();
+  cur.length = len;
+  int first = ParseElements(cur);
+  records[0].length = len;
+  if (!first) {
+    AddResult(resultLog, u"no_root_element");
+  } else {
+    records[0].firstChild = first;
+    if (records[first].next) AddResult(resultLog, u"root_has_sibling");
+  }
+  parentPos = currentPos = childPos = nodeKind = 0;
+  return IsDocumentWellFormed();
+}
+
+void CXmlDocument::GrowRecords() {
+  if (usedRecords < records.Capacity()) return;
+  records.Resize(usedRecords + std::max(1, usedRecords / 2));
+}
+
+namespace {
+
+// The names of the open elements. The innermost few are compared directly;
+// a deeper search goes through an index of the names' matching prefixes, so
+// no run of end tags makes the parse quadratic.
+class NameStack {
+ public:
+  struct Entry {
+    int record;
+    int nameStart;
+    int nameLen;
+  };
+
+  explicit NameStack(const char16_t* text) : t_(text) { entries_.reserve(7); }
+
+  size_t size() const { return entries_.size(); }
+  const Entry& operator[](size_t i) const { return entries_[i]; }
+  void Push(int record, int nameStart, int nameLen) { entries_.push_back({record, nameStart, nameLen}); }
+  void Pop() {
+    size_t d = entries_.size() - 1;
+    if (d < indexed_) {
+      ForEachKey(entries_[d], [&](uint64_t key) {
+        auto it = index_.find(key);
+        if (it != index_.end()) {
+          it->second.pop_back();
+          if (it->second.empty()) index_.erase(it);
+        }
+      });
+      indexed_ = d;
+    }
+    entries_.pop_back();
+  }
+
+  // Depth of the innermost open element whose name the end tag's name
+  // matches, or -1.
+  long Find(std::u16string_view endName) {
+    const size_t n = entries_.size();
+    const size_t direct = std::min<size_t>(n, 16);
+    for (size_t k = 0; k < direct; ++k)
+      if (Matches(endName, entries_[n - 1 - k])) return static_cast<long>(n - 1 - k);
+    if (n <= direct || endName.empty()) return -1;
+    for (; indexed_ < n; ++indexed_) {
+      size_t d = indexed_;
+      ForEachKey(entries_[d], [&](uint64_t key) { index_[key].push_back(static_cast<int>(d)); });
+    }
+    uint64_t h = 0;
+    for (char16_t c : endName) h = Step(h, c);
+    auto it = index_.find(Key(h, endName.size()));
+    if (it == index_.end()) return -1;
+    const auto& depths = it->second;
+    for (size_t k = depths.size(); k-- > 0;)
+      if (Matches(endName, entries_[static_cast<size_t>(depths[k])])) return depths[k];
+    return -1;
+  }
+
+ private:
+  static constexpr uint64_t kMod = (1ull << 61) - 1;
+  static uint64_t Step(uint64_t h, char16_t c) {
+    unsigned __int128 x = static_cast<unsigned __int128>(h) * 1000003u + c + 1;
+    uint64_t r = static_cast<uint64_t>(x & kMod) + static_cast<uint64_t>(x >> 61);
+    return r >= kMod ? r - kMod : r;
+  }
+  static uint64_t Key(uint64_t h, size_t len) { return h ^ (static_cast<uint64_t>(len) * 0x9E3779B97F4A7C15ull); }
+
+  bool Matches(std::u16string_view endName, const Entry& e) const {
+    return NameMatches(endName, std::u16string_view(t_ + e.nameStart, static_cast<size_t>(e.nameLen)));
+  }
+
+  // Every prefix of the name that an end tag's name can match: the whole
+  // name and each prefix followed by a name-follow character.
+  template <typename F>
+  void ForEachKey(const Entry& e, F f) const {
+    uint64_t h = 0;
+    for (int i = 0; i < e.nameLen; ++i) {
+      char16_t c = t_[e.nameStart + i];
+      if (i > 0 && IsNameFollow(c)) f(Key(h, static_cast<size_t>(i)));
+      h = Step(h, c);
+    }
+    f(Key(h, static_cast<size_t>(e.nameLen)));
+  }
+
+  const char16_t* t_;
+  std::vector<Entry> entries_;
+  std::unordered_map<uint64_t, std::vector<int>> index_;
+  size_t indexed_ = 0;
+};
+
+// Log entries of one node, appended each once while the log has room.
+void AppendEntries(std::u16string& log, const std::u16string& entries) {
+  size_t pos = 0;
+  while (pos < entries.size()) {
+    size_t end = entries.find(u"/>", pos);
+    if (end == std::u16string::npos) break;
+    end += 2;
+    if (log.size() < 1000) log.append(entries, pos, end - pos);
+    pos = end;
+  }
+}
+
+}  // namespace
+
+int CXmlDocument::ParseElements(XmlCursor& cur) {
+  XmlNodeInfo info;
+  NameStack stack(cur.text);
+  const char16_t* t = cur.text;
+  int open = 0;
+  int first = 0;
+
+  // Unends the open elements from stack depth `from` to the top: the log
+  // entries go innermost first; the children of each move up once, outermost
+  // first, so that each child is re-parented a single time.
+  auto unendFrom = [&](size_t from, int offset2) {
+    size_t top = stack.size();
+    if (from >= top) return;
+    records[0].flags |= XML_RECORD_NOT_WELL_FORMED;
+    for (size_t d = top; d-- > from;) {
+      const auto& e = stack[d];
+      XmlElementRecord& r = records[e.record];
+      r.endTagLength = 0;
+      r.length = r.startTagLength;
+      r.flags |= XML_RECORD_UNENDED;
+      if (resultLog.size() < 1000)
+        AddResult(resultLog, u"unended_start_tag",
+                  std::u16string_view(t + e.nameStart, static_cast<size_t>(e.nameLen)), r.start, offset2,
+                  XML_RESULT_TAGNAME | XML_RESULT_OFFSET | XML_RESULT_OFFSET2);
+    }
+    for (size_t d = from; d < top; ++d) {
+      int ei = stack[d].record;
+      XmlElementRecord& e = records[ei];
+      int c1 = e.firstChild;
+      if (!c1) continue;
+      int p = e.parent;
+      int last = records[c1].prev;
+      for (int c = c1; c; c = records[c].next) records[c].parent = p;
+      records[c1].flags &= ~XML_RECORD_FIRST_CHILD;
+      // e is the last child of p: its children follow it and end the list.
+      e.next = c1;
+      records[c1].prev = ei;
+      records[records[p].firstChild].prev = last;
+      e.firstChild = 0;
+    }
+    while (stack.size() > from) stack.Pop();
+  };
+
+  for (;;) {
+    int kind = NextNode(cur, info);
+    switch (kind) {
+      case XML_NODE_ELEMENT: {
+        GrowRecords();
+        int idx = usedRecords++;
+        XmlElementRecord& r = records[idx];
+        r = XmlElementRecord{};
+        r.start = info.start;
+        r.startTagLength = info.length;
+        r.length = info.length;
+        r.level = static_cast<int32_t>(std::min<size_t>(stack.size(), INT32_MAX));
+        r.parent = open;
+        XmlElementRecord& o = records[open];
+        if (!o.firstChild) {
+          o.firstChild = idx;
+          r.prev = idx;
+          r.flags = XML_RECORD_FIRST_CHILD;
+        } else {
+          XmlElementRecord& firstChild = records[o.firstChild];
+          int last = firstChild.prev;
+          records[last].next = idx;
+          firstChild.prev = idx;
+          r.prev = last;
+        }
+        if (!first) first = idx;
+        if (!info.emptyElement) {
+          stack.Push(idx, cur.nameStart, cur.nameEnd - cur.nameStart);
+          open = idx;
+        }
+        break;
+      }
+      case XML_NODE_END_TAG: {
+        std::u16string_view name(t + cur.nameStart, static_cast<size_t>(cur.nameEnd - cur.nameStart));
+        long depth = stack.Find(name);
+        if (depth < 0) {
+          records[0].flags |= XML_RECORD_NOT_WELL_FORMED;
+          AddResult(resultLog, u"lone_end_tag", name, info.start, -1, XML_RESULT_TAGNAME | XML_RESULT_OFFSET);
+          break;
+        }
+        unendFrom(static_cast<size_t>(depth) + 1, info.start + 1);
+        XmlElementRecord& x = records[stack[static_cast<size_t>(depth)].record];
+        x.length = info.start + info.length - x.start;
+        x.endTagLength = info.length;
+        stack.Pop();
+        open = stack.size() ? stack[stack.size() - 1].record : 0;
+        break;
+      }
+      case XML_NODE_ERROR:
+        records[0].flags |= XML_RECORD_NOT_WELL_FORMED;
+        AppendEntries(resultLog, info.log);
+        break;
+      case XML_NODE_END:
+        unendFrom(0, cur.length);
+        return first;
+      default:
+        break;
+    }
+  }
+}
+
+// ---- navigation
+
+void CXmlDocument::NameAt(int index, int& pos, int& len) const {
+  const int n = static_cast<int>(documentText.size());
+  const char16_t* t = documentText.data();
+  int i = records[index].start + 1;
+  while (i < n && IsWs(t[i])) ++i;
+  pos = i;
+  if (i >= n) {
+    len = 0;
+    return;
+  }
+  if (IsNameTokenEnd(t[i])) {
+    len = 1;
+    return;
+  }
+  int j = i;
+  while (j < n && !IsNameTokenEnd(t[j])) ++j;
+  len = j - i;
+}
+
+std::u16string CXmlDocument::GetTagNameAt(int index) const {
+  index = ValidIndex(index);
+  if (!index) return {};
+  int pos, len;
+  NameAt(index, pos, len);
+  return documentText.substr(static_cast<size_t>(pos), static_cast<size_t>(len));
+}
+
+bool CXmlDocument::IntoElement() {
+  if (!ValidIndex(currentPos) || nodeKind != XML_NODE_ELEMENT) return false;
+  parentPos = currentPos;
+  currentPos = ValidIndex(childPos);
+  childPos = 0;
+  nodeKind = currentPos ? XML_NODE_ELEMENT : 0;
+  return true;
+}
+
+bool CXmlDocument::OutOfElement() {
+  if (!ValidIndex(parentPos)) return false;
+  childPos = currentPos;
+  currentPos = parentPos;
+  parentPos = records[currentPos].parent;
+  nodeKind = XML_NODE_ELEMENT;
+  return true;
+}
+
+namespace {
+
+enum PathKind { kPathInvalid, kPathAny, kPathName, kPathAbsolute, kPathAnywhere };
+
+// Syntax of a name or path argument.
+PathKind ParsePath(std::u16string_view a) {
+  if (a.empty()) return kPathAny;
+  size_t i = 0;
+  PathKind kind = kPathName;
+  if (a.size() >= 2 && a[0] == u'/' && a[1] == u'/') {
+    kind = kPathAnywhere;
+    i = 2;
+  } else if (a[0] == u'/') {
+    kind = kPathAbsolute;
+    i = 1;
+  }
+  if (i >= a.size()) return kPathInvalid;
+  auto nameEnd = [&](size_t j) {
+    while (j < a.size() && a[j] != u' ' && a[j] != u'/' && a[j] != u'=' && a[j] != u'[' && a[j] != u']') ++j;
+    return j;
+  };
+  bool firstStep = true;
+  for (;;) {
+    if (!firstStep && a[i] == u'@') {
+      size_t e = nameEnd(i + 1);
+      if (e == i + 1 || e != a.size()) return kPathInvalid;
+      break;
+    }
+    size_t e = nameEnd(i);
+    if (e == i) return kPathInvalid;
+    i = e;
+    if (i < a.size() && a[i] == u'[') {
+      size_t close = a.find(u']', i + 1);
+      if (close == std::u16string_view::npos) return kPathInvalid;
+      std::u16string_view p = a.substr(i + 1, close - i - 1);
+      bool ok;
+      if (!p.empty() && p[0] >= u'1' && p[0] <= u'9') {
+        ok = std::all_of(p.begin(), p.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+      } else if (!p.empty() && p[0] == u'@') {
+        size_t k = 1;
+        while (k < p.size() && p[k] != u' ' && p[k] != u'/' && p[k] != u'=' && p[k] != u'[') ++k;
+        ok = k > 1;
+        if (ok && k < p.size()) {
+          ok = p[k] == u'=';
+          std::u16string_view v = p.substr(k + 1);
+          if (ok && !v.empty() && (v[0] == u'"' || v[0] == u'\''))
+            ok = v.size() >= 2 && v.back() == v[0] && v.find(v[0], 1) == v.size() - 1;
+        }
+      } else {
+        ok = !p.empty() && std::none_of(p.begin(), p.end(), [](char16_t c) {
+          return c == u' ' || c == u'/' || c == u'=' || c == u'[';
+        });
+      }
+      if (!ok) return kPathInvalid;
+      i = close + 1;
+    }
+    if (i == a.size()) break;
+    if (a[i] != u'/') return kPathInvalid;
+    if (kind == kPathAnywhere) return kPathInvalid;
+    ++i;
+    if (i == a.size()) return kPathInvalid;
+    firstStep = false;
+  }
+  return kind;
+}
+
+}  // namespace
+
+bool CXmlDocument::FindElement(std::u16string_view arg) {
+  PathKind kind = ParsePath(arg);
+  if (kind != kPathAny && kind != kPathName) return false;
+  int cur = ValidIndex(currentPos);
+  int e = cur ? records[cur].next : records[ValidIndex(parentPos)].firstChild;
+  if (kind == kPathName) {
+    for (; e; e = records[e].next) {
+      int pos, len;
+      NameAt(e, pos, len);
+      if (NameMatches(std::u16string_view(documentText.data() + pos, static_cast<size_t>(len)), arg)) break;
+    }
+  }
+  if (!e) return false;
+  currentPos = e;
+  parentPos = records[e].parent;
+  childPos = 0;
+  nodeKind = XML_NODE_ELEMENT;
+  return true;
+}

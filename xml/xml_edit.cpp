@@ -1,0 +1,492 @@
+#include <algorithm>
+#include <climits>
+#include <unordered_map>
+
+#include "xml/xml_document.h"
+#include "xml/xml_internal.h"
+
+using namespace pavo::xml_detail;
+
+namespace pavo::xml_detail {
+
+AttrFound ScanAttributes(const char16_t* t, int from, int limit, std::u16string_view want, bool skipName,
+                         bool foldCase) {
+  AttrFound r;
+  int p = from;
+  struct Tok {
+    int begin = 0, end = 0, vBegin = 0, vEnd = 0;
+    bool quoted = false;
+  };
+  auto next = [&](Tok& tk, bool valueMode) -> bool {
+    while (p < limit && IsWs(t[p])) ++p;
+    if (p >= limit) return false;
+    tk.begin = p;
+    char16_t c = t[p];
+    if (c == u'"' || c == u'\'') {
+      int q = p + 1;
+      while (q < limit && t[q] != c) ++q;
+      tk.quoted = true;
+      tk.vBegin = p + 1;
+      tk.vEnd = q;
+      tk.end = q < limit ? q + 1 : limit;
+    } else {
+      int q = p;
+      if (valueMode) {
+        while (q < limit && !IsWs(t[q]) && t[q] != u'>') ++q;
+      } else {
+        while (q < limit && !IsWs(t[q]) && t[q] != u'/' && t[q] != u'=' && t[q] != u'>' && t[q] != u'?') ++q;
+      }
+      if (q == p) q = p + 1;
+      tk.quoted = false;
+      tk.vBegin = p;
+      tk.vEnd = q;
+      tk.end = q;
+    }
+    p = tk.end;
+    return true;
+  };
+  auto isChar = [&](const Tok& tk, char16_t c) {
+    return !tk.quoted && tk.vEnd - tk.vBegin == 1 && t[tk.vBegin] == c;
+  };
+  // The value after "=": empty when the tag ends right there.
+  auto value = [&](Tok& v) {
+    while (p < limit && IsWs(t[p])) ++p;
+    if (p >= limit || t[p] == u'>') {
+      v = Tok{};
+      v.begin = v.end = v.vBegin = v.vEnd = p;
+      return;
+    }
+    next(v, true);
+  };
+  Tok tk;
+  int lastEnd = from;
+  if (skipName) {
+    if (!next(tk, false)) {
+      r.insertAt = from;
+      return r;
+    }
+    lastEnd = tk.end;
+  }
+  bool have = next(tk, false);
+  while (have) {
+    if (isChar(tk, u'/') || isChar(tk, u'>') || isChar(tk, u'?')) break;
+    if (tk.quoted) {
+      lastEnd = tk.end;
+      have = next(tk, false);
+      continue;
+    }
+    if (isChar(tk, u'=')) {
+      lastEnd = tk.end;
+      Tok v;
+      value(v);
+      if (v.end > v.begin) lastEnd = v.end;
+      have = next(tk, false);
+      continue;
+    }
+    Tok name = tk;
+    lastEnd = name.end;
+    std::u16string_view nameText(t + name.vBegin, static_cast<size_t>(name.vEnd - name.vBegin));
+    bool matches = NameMatches(nameText, want, foldCase);
+    have = next(tk, false);
+    if (have && isChar(tk, u'=')) {
+      lastEnd = tk.end;
+      Tok v;
+      value(v);
+      if (v.end > v.begin) lastEnd = v.end;
+      if (matches) {
+        r.found = r.hasValue = true;
+        r.quoted = v.quoted;
+        r.tokenBegin = v.begin;
+        r.tokenEnd = v.end;
+        r.valueBegin = v.vBegin;
+        r.valueEnd = v.vEnd;
+        r.nameEnd = name.end;
+        return r;
+      }
+      have = next(tk, false);
+      continue;
+    }
+    if (matches) {
+      r.found = true;
+      r.valueBegin = name.vBegin;
+      r.valueEnd = name.vEnd;
+      r.nameEnd = name.end;
+      return r;
+    }
+  }
+  r.insertAt = lastEnd;
+  return r;
+}
+
+}  // namespace pavo::xml_detail
+
+// ---- references
+
+namespace {
+
+struct Entity {
+  const char16_t* name;
+  char32_t value;
+};
+constexpr Entity kEntities[] = {
+#include "xml/entities.inc"
+};
+
+struct EntityTables {
+  std::unordered_map<std::u16string_view, char32_t> exact, folded;
+  EntityTables() {
+    for (const Entity& e : kEntities) {
+      std::u16string_view name(e.name);
+      exact.emplace(name, e.value);
+    }
+    // The folded form takes the value of the capitalised name where two differ
+    // only in case.
+    static std::vector<std::u16string> keys;
+    keys.reserve(std::size(kEntities));
+    for (const Entity& e : kEntities) {
+      std::u16string k(e.name);
+      for (auto& c : k) c = Lower(c);
+      keys.push_back(k);
+    }
+    for (size_t i = 0; i < std::size(kEntities); ++i) {
+      const Entity& e = kEntities[i];
+      bool capital = e.name[0] >= u'A' && e.name[0] <= u'Z';
+      auto [it, added] = folded.emplace(keys[i], e.value);
+      if (!added && capital) it->second = e.value;
+    }
+  }
+};
+
+const EntityTables& Entities() {
+  static const EntityTables tables;
+  return tables;
+}
+
+bool IsDigit(char16_t c, bool hex) {
+  if (c >= u'0' && c <= u'9') return true;
+  return hex && ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'));
+}
+
+// The code point of a reference name (without "&" and ";"), or 0.
+char32_t ResolveName(std::u16string_view name) {
+  if (name[0] == u'#') {
+    bool hex = name.size() > 1 && (name[1] == u'x' || name[1] == u'X');
+    size_t i = hex ? 2 : 1;
+    if (i >= name.size()) return 0;
+    uint64_t v = 0;
+    for (; i < name.size(); ++i) {
+      char16_t c = name[i];
+      if (!IsDigit(c, hex)) return 0;
+      unsigned d = c <= u'9' ? c - u'0' : (c | 0x20) - u'a' + 10;
+      v = v * (hex ? 16 : 10) + d;
+      if (v > 0x10FFFF) return 0;
+    }
+    if (v == 0 || (v >= 0xD800 && v <= 0xDFFF)) return 0;
+    return static_cast<char32_t>(v);
+  }
+  const EntityTables& tables = Entities();
+  auto it = tables.exact.find(name);
+  if (it != tables.exact.end()) return it->second;
+  char16_t folded[16];
+  for (size_t i = 0; i < name.size(); ++i) folded[i] = Lower(name[i]);
+  auto f = tables.folded.find(std::u16string_view(folded, name.size()));
+  return f != tables.folded.end() ? f->second : 0;
+}
+
+}  // namespace
+
+std::u16string DecodeXmlEntities(std::u16string_view text, int count) {
+  size_t n = count < 0 ? text.size() : std::min(text.size(), static_cast<size_t>(count));
+  std::u16string out;
+  out.reserve(n);
+  size_t i = 0;
+  while (i < n) {
+    size_t amp = text.find(u'&', i);
+    if (amp == std::u16string_view::npos || amp >= n) {
+      out.append(text.data() + i, n - i);
+      break;
+    }
+    out.append(text.data() + i, amp - i);
+    i = amp;
+    size_t j = amp + 1;
+    while (j < n && j - amp <= 10 && text[j] != u';' && text[j] <= 0x7F) ++j;
+    char32_t value = 0;
+    if (j < n && text[j] == u';' && j - amp - 1 >= 1 && j - amp - 1 <= 9)
+      value = ResolveName(text.substr(amp + 1, j - amp - 1));
+    if (!value) {
+      out.push_back(u'&');
+      ++i;
+      continue;
+    }
+    if (value >= 0x10000) {
+      value -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (value >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (value & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(value));
+    }
+    i = j + 1;
+  }
+  return out;
+}
+
+std::u16string WrapCData(std::u16string_view text) {
+  std::u16string out = u"<![CDATA[";
+  size_t i = 0;
+  for (;;) {
+    size_t k = text.find(u"]]>", i);
+    if (k == std::u16string_view::npos) break;
+    out.append(text.data() + i, k - i);
+    out += u"]]]]><![CDATA[>";
+    i = k + 3;
+  }
+  out.append(text.data() + i, text.size() - i);
+  out += u"]]>";
+  return out;
+}
+
+// ---- attributes
+
+std::u16string CXmlDocument::GetAttributeAt(int index, std::u16string_view name) const {
+  index = ValidIndex(index);
+  if (!index || nodeKind != XML_NODE_ELEMENT || name.empty()) return {};
+  const XmlElementRecord& r = records[index];
+  int limit = r.start + r.startTagLength - 1;
+  if (limit > static_cast<int>(documentText.size())) return {};
+  AttrFound a = ScanAttributes(documentText.data(), r.start + 1, limit, name, true, false);
+  if (!a.found) return {};
+  return DecodeXmlEntities(
+      std::u16string_view(documentText.data() + a.valueBegin, static_cast<size_t>(a.valueEnd - a.valueBegin)));
+}
+
+namespace {
+
+bool ValidAttributeName(std::u16string_view name) {
+  if (name.empty()) return false;
+  for (char16_t c : name) {
+    if (IsWs(c)) return false;
+    switch (c) {
+      case u'<': case u'>': case u'&': case u'"': case u'\'': case u'/': case u'=': case u'?': case u'!':
+        return false;
+      default:
+        break;
+    }
+  }
+  return true;
+}
+
+// An element name must read back as the same name and begin a start tag.
+bool ValidElementName(std::u16string_view name) {
+  if (!ValidAttributeName(name) || !IsTagStart(name[0])) return false;
+  return std::none_of(name.begin(), name.end(), [](char16_t c) { return IsNameTokenEnd(c); });
+}
+
+bool FitsText(size_t size, size_t add) { return add <= static_cast<size_t>(INT_MAX - 1) - size; }
+
+}  // namespace
+
+bool CXmlDocument::SetAttributeAt(int index, std::u16string_view name, std::u16string_view value) {
+  index = ValidIndex(index);
+  if (!index || nodeKind != XML_NODE_ELEMENT || !ValidAttributeName(name)) return false;
+  XmlElementRecord& r = records[index];
+  int limit = r.start + r.startTagLength - 1;
+  if (limit >= static_cast<int>(documentText.size()) || documentText[static_cast<size_t>(limit)] != u'>')
+    return false;
+  AttrFound a = ScanAttributes(documentText.data(), r.start + 1, limit, name, true, false);
+  std::u16string insert;
+  int at, replaced = 0;
+  if (a.found && a.hasValue) {
+    insert = u"\"";
+    insert += EncodeXmlEntities(value, XML_ESCAPE_ATTRIBUTE);
+    insert += u"\"";
+    at = a.tokenBegin;
+    replaced = a.tokenEnd - a.tokenBegin;
+  } else {
+    // A name written alone keeps its name and gets its value after it.
+    if (!a.found) {
+      insert = u" ";
+      insert += name;
+    }
+    insert += u"=\"";
+    insert += EncodeXmlEntities(value, XML_ESCAPE_ATTRIBUTE);
+    insert += u"\"";
+    at = a.found ? a.nameEnd : a.insertAt;
+    if (!a.found && at >= limit && limit > r.start && documentText[static_cast<size_t>(limit - 1)] == u'/' &&
+        r.length == r.startTagLength && !(r.flags & XML_RECORD_UNENDED))
+      at = limit - 1;  // keep "/>" together
+  }
+  if (!FitsText(documentText.size(), insert.size())) return false;
+  documentText.replace(static_cast<size_t>(at), static_cast<size_t>(replaced), insert);
+  int d = static_cast<int>(insert.size()) - replaced;
+  XmlElementRecord& e = records[index];
+  e.startTagLength += d;
+  e.length += d;
+  AdjustOffsets(index, d);
+  return true;
+}
+
+bool CXmlDocument::SetAttributeInt(int index, std::u16string_view name, int number) {
+  std::u16string v;
+  AppendInt(v, number);
+  return SetAttributeAt(index, name, v);
+}
+
+// ---- adding elements
+
+int CXmlDocument::InsertElementText(std::u16string& text, int& replaced, int options) {
+  const int P = ValidIndex(parentPos);
+  int A = ValidIndex(currentPos);
+  if (A && records[A].parent != P) A = 0;
+  const bool lineBreaks = !(options & XML_ADD_NO_LINE_BREAK);
+  replaced = 0;
+  bool tagOnly = false, bare = false, emptyTag = false;
+  if (P) {
+    const XmlElementRecord& p = records[P];
+    tagOnly = p.startTagLength == p.length;
+    bare = !tagOnly && p.length - p.endTagLength == p.startTagLength;
+    emptyTag = tagOnly && !(p.flags & XML_RECORD_UNENDED);
+  }
+  int pos;
+  if (A) {
+    pos = records[A].start + records[A].length;
+  } else if (tagOnly) {
+    pos = records[P].start + records[P].startTagLength - (emptyTag ? 1 : 0);
+  } else {
+    const XmlElementRecord& p = records[P];
+    pos = p.start + p.length - p.endTagLength;
+  }
+  const int n = static_cast<int>(documentText.size());
+  if (lineBreaks && !tagOnly) {
+    int q = pos;
+    while (q < n && IsWs(documentText[static_cast<size_t>(q)])) ++q;
+    if (q == n || documentText[static_cast<size_t>(q)] == u'<') pos = q;
+  }
+  if (lineBreaks) text += u"\r\n";
+  int start = pos;
+  if (tagOnly) {
+    std::u16string name = GetTagNameAt(P);
+    std::u16string ins = u">";
+    if (lineBreaks) ins += u"\r\n";
+    ins += text;
+    ins += u"</";
+    ins += name;
+    XmlElementRecord& p = records[P];
+    if (emptyTag) {
+      // Replace the "/" of "/>".
+      documentText.replace(static_cast<size_t>(pos - 1), 1, ins);
+      p.startTagLength -= 1;
+      replaced = 1;
+      start = pos - 1 + 1 + (lineBreaks ? 2 : 0);
+    } else {
+      documentText.insert(static_cast<size_t>(pos - 1), ins);
+      p.flags &= ~XML_RECORD_UNENDED;
+      start = pos - 1 + 1 + (lineBreaks ? 2 : 0);
+    }
+    p.endTagLength = static_cast<int32_t>(name.size()) + 3;
+    text = std::move(ins);
+  } else if (bare) {
+    std::u16string ins = lineBreaks ? u"\r\n" + text : text;
+    int at = records[P].start + records[P].startTagLength;
+    documentText.insert(static_cast<size_t>(at), ins);
+    start = at + (lineBreaks ? 2 : 0);
+    text = std::move(ins);
+  } else {
+    documentText.insert(static_cast<size_t>(pos), text);
+  }
+  return start;
+}
+
+void CXmlDocument::LinkElement(int index, int parent, int after) {
+  XmlElementRecord& r = records[index];
+  r.parent = parent;
+  r.firstChild = 0;
+  if (after) {
+    XmlElementRecord& s = records[after];
+    int next = s.next;
+    r.next = next;
+    if (next)
+      records[next].prev = index;
+    else
+      records[records[parent].firstChild].prev = index;
+    s.next = index;
+    r.prev = after;
+  } else {
+    records[parent].firstChild = index;
+    r.flags |= XML_RECORD_FIRST_CHILD;
+    r.next = 0;
+    r.prev = index;
+  }
+  r.level = parent ? records[parent].level + 1 : 0;
+}
+
+void CXmlDocument::AdjustOffsets(int index, int d) {
+  if (d == 0 || !index) return;
+  // Every element below `root`, and root itself when asked.
+  auto shiftTree = [&](int root, bool self) {
+    if (self) records[root].start += d;
+    int e = records[root].firstChild;
+    while (e) {
+      records[e].start += d;
+      if (records[e].firstChild) {
+        e = records[e].firstChild;
+        continue;
+      }
+      while (e != root && !records[e].next) e = records[e].parent;
+      if (e == root) break;
+      e = records[e].next;
+    }
+  };
+  shiftTree(index, false);
+  int cur = index;
+  for (;;) {
+    for (int s = records[cur].next; s; s = records[s].next) shiftTree(s, true);
+    int p = records[cur].parent;
+    records[p].length += d;
+    if (!p) break;
+    cur = p;
+  }
+}
+
+bool CXmlDocument::AddElementAt(std::u16string_view name, std::u16string_view value, int options) {
+  if (!ValidElementName(name)) return false;
+  std::u16string text = u"<";
+  text += name;
+  int length, startTag, endTag;
+  if (value.empty()) {
+    text += u"/>";
+    length = startTag = static_cast<int>(text.size());
+    endTag = 0;
+  } else {
+    text += u">";
+    text += (options & XML_ADD_CDATA) ? WrapCData(value) : EncodeXmlEntities(value, XML_ESCAPE_TEXT);
+    text += u"</";
+    text += name;
+    text += u">";
+    length = static_cast<int>(text.size());
+    startTag = static_cast<int>(name.size()) + 2;
+    endTag = static_cast<int>(name.size()) + 3;
+  }
+  // Room for the element, its line break and an opened parent's end tag.
+  size_t extra = text.size() + 8 + (parentPos ? static_cast<size_t>(records[ValidIndex(parentPos)].startTagLength) : 0);
+  if (!FitsText(documentText.size(), extra) || usedRecords == INT_MAX) return false;
+  GrowRecords();
+  int idx = usedRecords++;
+  int replaced;
+  int start = InsertElementText(text, replaced, options);
+  const int P = ValidIndex(parentPos);
+  int A = ValidIndex(currentPos);
+  if (A && records[A].parent != P) A = 0;
+  int S = A ? A : (records[P].firstChild ? records[records[P].firstChild].prev : 0);
+  XmlElementRecord& r = records[idx];
+  r = XmlElementRecord{};
+  r.start = start;
+  r.length = length;
+  r.startTagLength = startTag;
+  r.endTagLength = endTag;
+  LinkElement(idx, P, S);
+  AdjustOffsets(idx, static_cast<int>(text.size()) - replaced);
+  currentPos = idx;
+  childPos = 0;
+  nodeKind = XML_NODE_ELEMENT;
+  return true;
+}

@@ -1,0 +1,80 @@
+#pragma once
+// Helpers shared by the document's sources; not part of the interface.
+#include <string>
+#include <string_view>
+
+namespace pavo::xml_detail {
+
+inline bool IsWs(char16_t c) { return c == 9 || c == 10 || c == 13 || c == 32; }
+inline bool IsTagNameEnd(char16_t c) { return IsWs(c) || c == u'/' || c == u'>'; }
+inline bool IsNameTokenEnd(char16_t c) {
+  switch (c) {
+    case 9: case 10: case 13: case 32:
+    case u'!': case u'"': case u'\'': case u'/': case u';': case u'<':
+    case u'=': case u'>': case u'?': case u'\\':
+      return true;
+    default:
+      return false;
+  }
+}
+inline bool IsNameFollow(char16_t c) {
+  return c == u' ' || c == u'/' || c == u'=' || c == u'[' || c == u']';
+}
+// Characters that begin a start tag's name.
+inline bool IsTagStart(char16_t c) {
+  return (c >= u'A' && c <= u'Z') || c > 0x60 || c == u'_' || c == u':';
+}
+inline char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+
+// A name matches a string that begins with it and ends there or goes on with
+// a name-follow character.
+inline bool NameMatches(std::u16string_view name, std::u16string_view str, bool foldCase = false) {
+  if (str.size() < name.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    char16_t a = name[i], b = str[i];
+    if (foldCase ? Lower(a) != Lower(b) : a != b) return false;
+  }
+  return str.size() == name.size() || IsNameFollow(str[name.size()]);
+}
+
+inline bool EqualFold(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  return true;
+}
+
+// "%d".
+inline void AppendInt(std::u16string& out, int value) {
+  char16_t buf[16];
+  int n = 0;
+  long long v = value;
+  bool neg = v < 0;
+  if (neg) v = -v;
+  do {
+    buf[n++] = static_cast<char16_t>(u'0' + v % 10);
+    v /= 10;
+  } while (v);
+  if (neg) out.push_back(u'-');
+  while (n) out.push_back(buf[--n]);
+}
+
+inline std::u16string Ascii(std::string_view s) { return std::u16string(s.begin(), s.end()); }
+
+// Attribute scan over a tag: the text from `from` up to `limit` (the tag's
+// final '>'). The first token is the tag name unless skipName is false.
+struct AttrFound {
+  bool found = false;
+  bool hasValue = false;  // written with "=" (possibly empty)
+  bool quoted = false;
+  int tokenBegin = 0;  // the value with its quotes
+  int tokenEnd = 0;
+  int valueBegin = 0;  // without quotes; for a name alone, the name
+  int valueEnd = 0;
+  int nameEnd = 0;
+  int insertAt = 0;  // where a missing attribute goes
+};
+AttrFound ScanAttributes(const char16_t* text, int from, int limit, std::u16string_view name,
+                         bool skipName, bool foldCase);
+
+}  // namespace pavo::xml_detail

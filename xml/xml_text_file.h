@@ -1,0 +1,40 @@
+#pragma once
+// A text file open for one whole transfer, with its encoding and its log.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "xml/xml_document.h"
+
+class CXmlTextFile {
+ public:
+  explicit CXmlTextFile(int fileFlags) : flags(fileFlags) {}
+  ~CXmlTextFile();
+  CXmlTextFile(const CXmlTextFile&) = delete;
+  CXmlTextFile& operator=(const CXmlTextFile&) = delete;
+
+  // Reading unless XML_FILE_WRITE is set. A write goes to a temporary file
+  // in the same folder that CloseFile renames over the target.
+  bool OpenFile(std::string_view path);
+  bool ReadText(std::u16string& text);
+  bool WriteText(std::u16string_view text);
+  // Completes the transfer: syncs, closes, renames a written file into place
+  // (or drops it when commit is false). False, with "file_error", on failure.
+  bool CloseFile(bool commit = true);
+
+  int flags;
+  std::u16string encoding;  // empty: the ANSI code page
+  int unitSize = 1;
+  int64_t fileLength = 0;
+  int64_t position = 0;
+  std::u16string log;
+
+ private:
+  bool ReadBlock(char* buffer, int64_t bytes, int64_t& got);
+  bool WriteBlock(const char* data, size_t bytes, size_t units);
+  void ReportFileError(int error);
+
+  int fd_ = -1;
+  std::string target_;
+  std::string temp_;
+};
