@@ -1,5 +1,6 @@
-// Saving and loading a full profile: every key on both layers with a macro,
-// and well-filled named lists.
+// Saving and loading a profile. The argument is the number of events of
+// the macro on every key and layer (0: the reset profile); with events the
+// three named lists hold 30 entries each as well.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -32,15 +33,16 @@ CKeyList macro(int events) {
   return list;
 }
 
-std::unique_ptr<CKeyboardConfig> fullConfig() {
+std::unique_ptr<CKeyboardConfig> fullConfig(int events) {
   auto c = std::make_unique<CKeyboardConfig>();
   c->deviceType = 1;
   c->ResetToDefaults();
+  if (events == 0) return c;
   CKeyList* named[] = {&c->predefinedCombos, &c->predefinedMacros, &c->predefinedEmus};
   for (CKeyList* list : named) {
     for (int i = 0; i < 30; ++i) {
       list->SetItem(200000, u"Entry <" + formatInt(i) + u"> & more");
-      list->SetSubList(list->CursorPos, macro(10));  // the cursor is on the new entry
+      list->SetSubList(list->CursorPos, macro(events));  // the cursor is on the new entry
     }
   }
   for (int i = 1; i < KEY_INDEX_COUNT; ++i)
@@ -48,13 +50,13 @@ std::unique_ptr<CKeyboardConfig> fullConfig() {
   for (int e = 2; e < KEY_ENTRY_COUNT; ++e) {
     c->keyMode[e] = KEY_MODE_MACRO;
     c->keyHwCode[e] = 0;
-    c->keyList[e].Assign(macro(10));
+    c->keyList[e].Assign(macro(events));
   }
   return c;
 }
 
 void BM_SaveProfile(benchmark::State& state) {
-  auto c = fullConfig();
+  auto c = fullConfig(static_cast<int>(state.range(0)));
   std::string path = benchPath();
   std::u16string wide(path.begin(), path.end());
   for (auto _ : state) {
@@ -63,10 +65,10 @@ void BM_SaveProfile(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
   std::filesystem::remove(path);
 }
-BENCHMARK(BM_SaveProfile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveProfile)->Arg(0)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond);
 
 void BM_LoadProfile(benchmark::State& state) {
-  auto c = fullConfig();
+  auto c = fullConfig(static_cast<int>(state.range(0)));
   std::string path = benchPath();
   std::u16string wide(path.begin(), path.end());
   if (!c->SaveProfile(wide)) state.SkipWithError("save failed");
@@ -77,7 +79,7 @@ void BM_LoadProfile(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
   std::filesystem::remove(path);
 }
-BENCHMARK(BM_LoadProfile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadProfile)->Arg(0)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

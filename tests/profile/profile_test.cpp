@@ -101,6 +101,22 @@ TEST_F(ProfileTest, RoundTripsEveryDeviceType) {
   }
 }
 
+TEST_F(ProfileTest, LoadsOtherEncodings) {
+  std::string utf8 = readBytes(fs::path(PAVO_PROFILE_DATA) / "small.pro");
+  std::string utf16 = "\xff\xfe";
+  for (char ch : utf8) utf16 += std::string{ch, '\0'};
+  auto want = config();
+  ASSERT_TRUE(want->LoadProfile(widePath(fs::path(PAVO_PROFILE_DATA) / "small.pro")));
+  ASSERT_EQ(want->predefinedCombos.GetSubList(0).GetItem(1), u"C");
+  ASSERT_EQ(want->keyList[11].GetItem(1), u"<30 ms>");
+  for (const std::string& bytes : {"\xef\xbb\xbf" + utf8, utf16}) {
+    auto c = config();
+    writeBytes(dir_ / "enc.pro", bytes);
+    ASSERT_TRUE(c->LoadProfile(widePath(dir_ / "enc.pro")));
+    EXPECT_EQ(configDiff(*c, *want), "");
+  }
+}
+
 TEST_F(ProfileTest, EscapesItemTexts) {
   auto c = config();
   c->keyList[3].Assign(makeList(6, {u"<30 ms>", u"<>|", u"'", u"Ctrl&Caps Exchange", u"\"&amp;"}));
