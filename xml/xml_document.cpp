@@ -140,10 +140,14 @@ struct NodeScanner {
   int n;
   XmlNodeInfo& info;
   XmlCursor& cur;
+  int outer = -1;  // inside a document type declaration: its start
 
-  void Syntax(const char16_t* word, int s) { AddResult(info.log, word, {}, s, -1, XML_RESULT_OFFSET); }
+  void Syntax(const char16_t* word, int s) {
+    AddResult(info.log, word, {}, outer >= 0 ? outer : s, -1, XML_RESULT_OFFSET);
+  }
   void Unterminated(const char16_t* type, int s) {
-    AddResult(info.log, u"unterminated_tag_syntax", type, s, -1, XML_RESULT_TYPE | XML_RESULT_OFFSET);
+    AddResult(info.log, u"unterminated_tag_syntax", type, outer >= 0 ? outer : s, -1,
+              XML_RESULT_TYPE | XML_RESULT_OFFSET);
   }
 
   // After a syntax error: scan like a start tag to '>' or before '<'.
@@ -291,7 +295,9 @@ struct NodeScanner {
         return ErrorScan(s, j + 2);
       }
       int nestedKind;
+      outer = s;
       int e = Markup(j, nestedKind, true);
+      outer = -1;
       if (nestedKind == XML_NODE_ERROR) {
         kind = XML_NODE_ERROR;
         return e;
@@ -686,7 +692,7 @@ PathKind ParsePath(std::u16string_view a) {
             ok = v.size() >= 2 && v.back() == v[0] && v.find(v[0], 1) == v.size() - 1;
         }
       } else {
-        ok = !p.empty() && std::none_of(p.begin(), p.end(), [](char16_t c) {
+        ok = !p.empty() && !(p[0] >= u'0' && p[0] <= u'9') && std::none_of(p.begin(), p.end(), [](char16_t c) {
           return c == u' ' || c == u'/' || c == u'=' || c == u'[';
         });
       }

@@ -1,0 +1,328 @@
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "xml/xml_document.h"
+#include "xml/xml_text_file.h"
+#include "xml_test_util.h"
+
+namespace {
+
+class TextFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/pavo_xml_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override {
+    if (DIR* d = opendir(dir_.c_str())) {
+      while (dirent* e = readdir(d))
+        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") unlink((dir_ + "/" + e->d_name).c_str());
+      closedir(d);
+    }
+    rmdir(dir_.c_str());
+  }
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  int Entries() const {
+    int n = 0;
+    if (DIR* d = opendir(dir_.c_str())) {
+      while (dirent* e = readdir(d)) n += std::string(e->d_name) != "." && std::string(e->d_name) != "..";
+      closedir(d);
+    }
+    return n;
+  }
+  std::string dir_;
+};
+
+struct LoadCase {
+  std::string bytes;
+  std::u16string text;
+  std::string log;
+  int flags;
+};
+
+TEST_F(TextFile, LoadDetectsTheEncoding) {
+  const std::string decl88591 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
+  const std::string html =
+      "<html><head><meta http-equiv=\"content-type\" content=\"text/html; charset=iso-8859-1\"></head>";
+  const LoadCase cases[] = {
+      {"\xEF\xBB\xBF<r/>", u"<r/>",
+       "<bom/><read encoding=\"UTF-8\" length=\"4\"/><converted_to encoding=\"UTF-16\" length=\"4\"/>",
+       XML_FLAG_UTF8_BOM},
+      {std::string("\xFE\xFF\0<\0r\0/\0>", 10), u"<r/>",
+       "<bom/><read encoding=\"UTF-16BE\" length=\"4\"/><endian_swap/>", XML_FLAG_UTF16BE_BOM},
+      {std::string("\xFF\xFE<\0r\0\0\0/\0>\0x", 13), u"<r/>",
+       "<bom/><read encoding=\"UTF-16LE\" length=\"5\"/><nulls_removed count=\"1\"/>", XML_FLAG_UTF16LE_BOM},
+      {"<r>\xC3\xA9</r>", u"<r>\u00E9</r>",
+       "<read encoding=\"UTF-8\" length=\"9\"/><converted_to encoding=\"UTF-16\" length=\"8\"/>", 0},
+      {"h\xC3\xA9", u"h\u00E9",
+       "<read encoding=\"UTF-8\" length=\"3\"/><utf8_detection/><converted_to encoding=\"UTF-16\" length=\"2\"/>", 0},
+      {"h\xE9\x80", u"h\u00E9\u20AC",
+       "<read encoding=\"\" length=\"3\"/><utf8_detection/><converted_to encoding=\"UTF-16\" length=\"3\"/>", 0},
+      {std::string("<r>\0\0</r>", 9), u"<r></r>",
+       "<read encoding=\"UTF-8\" length=\"9\"/><nulls_removed count=\"2\"/><converted_to encoding=\"UTF-16\" "
+       "length=\"7\"/>",
+       0},
+      {"", u"", "<read encoding=\"\" length=\"0\"/>", 0},
+  };
+  for (const auto& c : cases) {
+    Write("in.xml", c.bytes);
+    std::u16string text = u"old", log;
+    int flags = XML_FLAG_UTF16LE_BOM | XML_FLAG_UTF8_BOM | XML_FLAG_UTF16BE_BOM;
+    EXPECT_TRUE(CXmlDocument::LoadFile(Path("in.xml"), text, flags, log)) << c.log;
+    EXPECT_EQ(text, c.text) << c.log;
+    EXPECT_EQ(A(log), c.log);
+    EXPECT_EQ(flags, c.flags) << c.log;
+  }
+}
+
+TEST_F(TextFile, LoadConvertsTheDeclaredCodePage) {
+  const std::pair<std::string, std::u16string> cases[] = {
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\x80\xE9</r>", u"<r>\u0080\u00E9</r>"},
+      {"<?xml encoding=\"Shift_JIS\"?><r>\x82\xA0</r>", u"<r>\u3042</r>"},
+      {"<?xml encoding=\"no-such-name\"?><r>\x80</r>", u"<r>\u20AC</r>"},
+      {"<?xml encoding=\"x-mac-japanese\"?><r>\x80</r>", u"<r>\u20AC</r>"},
+      {"<?xml encoding=\"UTF-8\"?><r>\xFF\xC3</r>", u"<r>\uFFFD\uFFFD</r>"},
+      {"<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\"></head>\x80",
+       u"</head>\u0080"},
+      {"<?xml version=\"1.0\" encoding=\"UTF-16\"?><r>\xC3\xA9</r>", u"<r>\u00E9</r>"},
+      {"<?xml version=\"1.0\" encoding=\"UTF-32\"?><r>\xC3\xA9</r>", u"<r>\u00E9</r>"},
+  };
+  for (const auto& [bytes, tail] : cases) {
+    Write("in.xml", bytes);
+    std::u16string text, log;
+    int flags = 0;
+    ASSERT_TRUE(CXmlDocument::LoadFile(Path("in.xml"), text, flags, log)) << bytes;
+    ASSERT_GE(text.size(), tail.size()) << bytes;
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << bytes;
+  }
+}
+
+TEST_F(TextFile, SaveWritesTheDeclaredEncoding) {
+  struct {
+    std::u16string text;
+    int flags;
+    std::string bytes;
+    std::string log;
+  } cases[] = {
+      {u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<r a=\"\u00E9\"/>\r\n", 0,
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<r a=\"\xC3\xA9\"/>\r\n",
+       "<converted_from encoding=\"UTF-16\" length=\"52\"/><write encoding=\"UTF-8\" length=\"53\"/>"},
+      {u"<r/>", XML_FLAG_UTF8_BOM, "\xEF\xBB\xBF<r/>",
+       "<bom/><converted_from encoding=\"UTF-16\" length=\"4\"/><write encoding=\"UTF-8\" length=\"4\"/>"},
+      {u"<r/>", XML_FLAG_UTF16LE_BOM, std::string("\xFF\xFE<\0r\0/\0>\0", 10),
+       "<bom/><write encoding=\"UTF-16LE\" length=\"4\"/>"},
+      {u"<r/>", XML_FLAG_UTF16BE_BOM, std::string("\xFE\xFF\0<\0r\0/\0>", 10),
+       "<bom/><endian_swap/><write encoding=\"UTF-16BE\" length=\"4\"/>"},
+      {u"<?xml encoding=\"iso-8859-1\"?>\u00E9\u20AC", 0, "<?xml encoding=\"iso-8859-1\"?>\xE9?",
+       "<converted_from encoding=\"UTF-16\" length=\"31\"/><conversion_loss/><write encoding=\"iso-8859-1\" "
+       "length=\"31\"/>"},
+      {u"<?xml encoding=\"x-iscii-de\"?>\u00E9", 0, "<?xml encoding=\"x-iscii-de\"?>\xE9",
+       "<converted_from encoding=\"UTF-16\" length=\"30\"/><conversion_loss/><write encoding=\"x-iscii-de\" "
+       "length=\"30\"/>"},
+      {u"<?xml encoding=\"UTF-16\"?>", 0, std::string("<\0?\0x\0m\0l\0 \0e\0n\0c\0o\0d\0i\0n\0g\0=\0\"\0U\0T\0F\0-\0"
+                                                    "1\0" "6\0\"\0?\0>\0", 50),
+       "<converted_from encoding=\"UTF-16\" length=\"25\"/><write encoding=\"UTF-16\" length=\"50\"/>"},
+      {u"<r>\U0001F600\xD800x</r>", 0, "<r>\xF0\x9F\x98\x80?x</r>",
+       "<converted_from encoding=\"UTF-16\" length=\"11\"/><conversion_loss/><write encoding=\"UTF-8\" "
+       "length=\"13\"/>"},
+      {u"", 0, "", "<write encoding=\"\" length=\"0\"/>"},
+  };
+  for (const auto& c : cases) {
+    std::u16string log;
+    int flags = c.flags;
+    EXPECT_TRUE(CXmlDocument::SaveFile(Path("out.xml"), c.text, flags, log)) << c.log;
+    EXPECT_EQ(Read("out.xml"), c.bytes) << c.log;
+    EXPECT_EQ(A(log), c.log);
+    EXPECT_EQ(flags, c.flags);
+    EXPECT_EQ(Entries(), 1) << "temporary file left behind";
+  }
+}
+
+TEST_F(TextFile, Utf32DeclarationWritesWholeUnits) {
+  std::u16string log;
+  int flags = 0;
+  ASSERT_TRUE(CXmlDocument::SaveFile(Path("out.xml"), u"<?xml encoding=\"UTF-32\"?>\U0001F600\xDC00", flags, log));
+  std::string bytes = Read("out.xml");
+  ASSERT_EQ(bytes.size(), 4u * 27);
+  EXPECT_EQ(bytes.substr(0, 4), std::string("<\0\0\0", 4));
+  EXPECT_EQ(bytes.substr(100), std::string("\x00\xF6\x01\x00?\0\0\0", 8));
+  EXPECT_NE(A(log).find("<conversion_loss/>"), std::string::npos);
+}
+
+TEST_F(TextFile, ProfileRoundTrip) {
+  CXmlDocument doc(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
+  doc.AddElementAt(u"PAVO");
+  doc.IntoElement();
+  doc.AddElementAt(u"List");
+  doc.SetAttributeAt(doc.currentPos, u"t1", u"<>|\u00E9'\"&");
+  doc.OutOfElement();
+  ASSERT_TRUE(CXmlDocument::SaveFile(Path("p.pro"), doc.documentText, doc.flags, doc.resultLog));
+  CXmlDocument loaded;
+  ASSERT_TRUE(CXmlDocument::LoadFile(Path("p.pro"), loaded.documentText, loaded.flags, loaded.resultLog));
+  EXPECT_EQ(loaded.documentText, doc.documentText);
+  size_t bytes = Read("p.pro").size();
+  EXPECT_EQ(A(loaded.resultLog), "<read encoding=\"UTF-8\" length=\"" + std::to_string(bytes) +
+                                     "\"/><converted_to encoding=\"UTF-16\" length=\"" +
+                                     std::to_string(doc.documentText.size()) + "\"/>");
+  loaded.ParseDocument();
+  EXPECT_TRUE(loaded.IsDocumentWellFormed());
+  EXPECT_EQ(Outline(loaded), Outline(doc));
+  loaded.ResetPosition();
+  loaded.FindElement(u"PAVO");
+  loaded.IntoElement();
+  loaded.FindElement(u"List");
+  EXPECT_EQ(loaded.GetAttribute(u"t1"), u"<>|\u00E9'\"&");
+}
+
+TEST_F(TextFile, ErrorsCarryTheSystemText) {
+  mkfifo(Path("fifo").c_str(), 0600);
+  mkdir(Path("sub").c_str(), 0700);
+  struct {
+    std::string path;
+    bool save;
+    std::string log;
+  } cases[] = {
+      {Path("missing.xml"), false, "<file_error msg=\"No such file or directory\" n=\"2\"/>"},
+      {Path("sub"), false, "<file_error msg=\"Is a directory\" n=\"21\"/>"},
+      {Path("fifo"), false, "<file_error msg=\"Invalid argument\" n=\"22\"/>"},
+      {Path("sub"), true, "<file_error msg=\"Is a directory\" n=\"21\"/>"},
+      {Path("fifo"), true, "<file_error msg=\"Invalid argument\" n=\"22\"/>"},
+      {Path("nodir/x.xml"), true, "<file_error msg=\"No such file or directory\" n=\"2\"/>"},
+  };
+  for (const auto& c : cases) {
+    std::u16string text = u"kept", log;
+    int flags = XML_FLAG_UTF8_BOM;
+    bool ok = c.save ? CXmlDocument::SaveFile(c.path, text, flags, log)
+                     : CXmlDocument::LoadFile(c.path, text, flags, log);
+    EXPECT_FALSE(ok) << c.path;
+    EXPECT_EQ(A(log), c.log) << c.path;
+    EXPECT_EQ(flags, XML_FLAG_UTF8_BOM) << c.path;
+    if (!c.save) {
+      EXPECT_EQ(text, u"") << c.path;
+    }
+  }
+  unlink(Path("fifo").c_str());
+  rmdir(Path("sub").c_str());
+}
+
+TEST_F(TextFile, FailedSaveLeavesTheOldFile) {
+  Write("p.pro", "old contents");
+  std::u16string big(1 << 20, u'x');
+  struct rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  auto previous = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 4096;
+  setrlimit(RLIMIT_FSIZE, &small);
+  std::u16string log;
+  int flags = 0;
+  bool ok = CXmlDocument::SaveFile(Path("p.pro"), big, flags, log);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, previous);
+  EXPECT_FALSE(ok);
+  EXPECT_NE(A(log).find("<file_error msg=\"File too large\" n=\"27\"/>"), std::string::npos) << A(log);
+  EXPECT_EQ(Read("p.pro"), "old contents");
+  EXPECT_EQ(Entries(), 1);
+}
+
+TEST_F(TextFile, ModeFlagsNeverTurnALoadIntoAWrite) {
+  Write("in.xml", "<r/>");
+  chmod(Path("in.xml").c_str(), 0640);
+  std::u16string text, log;
+  int flags = XML_FILE_WRITE | XML_FILE_APPEND;
+  EXPECT_TRUE(CXmlDocument::LoadFile(Path("in.xml"), text, flags, log));
+  EXPECT_EQ(text, u"<r/>");
+  EXPECT_EQ(flags, 0);
+  EXPECT_EQ(Read("in.xml"), "<r/>");
+  flags = XML_FILE_READ;
+  EXPECT_TRUE(CXmlDocument::SaveFile(Path("in.xml"), u"<s/>", flags, log));
+  EXPECT_EQ(Read("in.xml"), "<s/>");
+  struct stat st;
+  stat(Path("in.xml").c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);  // the replaced file keeps its mode
+}
+
+TEST_F(TextFile, SaveThroughALinkReplacesItsTarget) {
+  Write("real.xml", "old");
+  ASSERT_EQ(symlink("real.xml", Path("link.xml").c_str()), 0);
+  std::u16string log;
+  int flags = 0;
+  EXPECT_TRUE(CXmlDocument::SaveFile(Path("link.xml"), u"<n/>", flags, log));
+  EXPECT_EQ(Read("real.xml"), "<n/>");
+  struct stat st;
+  lstat(Path("link.xml").c_str(), &st);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+TEST_F(TextFile, AppendAddsToTheEnd) {
+  Write("log.txt", "a");
+  std::u16string log;
+  int flags = XML_FILE_APPEND | XML_FLAG_UTF8_BOM;
+  EXPECT_TRUE(CXmlDocument::SaveFile(Path("log.txt"), u"b", flags, log));
+  EXPECT_EQ(Read("log.txt"), "ab");  // no mark in the middle of a file
+}
+
+TEST(Encodings, CodePageNames) {
+  const std::pair<const char16_t*, int> cases[] = {
+      {u"", 0},           {u"UTF-8", 65001},       {u"utf8", 65001},      {u"ISO-8859-1", 28591},
+      {u"Shift_JIS", 932}, {u"UTF-32", XML_ENCODING_UTF32}, {u"UTF-32BE", XML_ENCODING_UTF32},
+      {u"utf-32be", 12001}, {u"utf-32", 12000},    {u"cp500", 775},       {u"cp1256 ", 1256},
+      {u"x-mac-ce", 10029}, {u"nonsense", -1},     {u"utf-8\u00E9", -1},
+  };
+  for (auto [name, cp] : cases) EXPECT_EQ(CodePageFromName(name), cp) << A(name);
+  EXPECT_EQ(CodePageFromName(std::u16string(100, u'a')), -1);
+}
+
+TEST(Encodings, Utf8Check) {
+  struct {
+    std::string bytes;
+    bool valid;
+    bool cut;
+  } cases[] = {
+      {"plain", true, false},     {"\xC3\xA9", true, false},  {"\xE2\x82\xAC", true, false},
+      {"\xF0\x9F\x98\x80", true, false}, {"\xC3", false, true}, {"\xE2\x82", false, true},
+      {"\xC3(", false, false},    {"\xF8\x80\x80\x80", false, false}, {std::string("ok\0\xFF", 4), true, false},
+  };
+  for (const auto& c : cases) {
+    bool cut = !c.cut;
+    EXPECT_EQ(IsValidUtf8(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), &cut), c.valid);
+    EXPECT_EQ(cut, c.cut);
+  }
+}
+
+TEST(Encodings, Declarations) {
+  const std::pair<const char16_t*, const char16_t*> cases[] = {
+      {u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><r/>", u"UTF-8"},
+      {u"<?XML ENCODING='latin1'?>", u"latin1"},
+      {u"<?xml version=\"1.0\"?><r encoding=\"x\"/>", u""},
+      {u" <?xml encoding=\"x\"?>", u""},
+      {u"<r/><?xml encoding=\"x\"?>", u""},
+      {u"<HTML><head><META http-equiv=\"Content-Type\" content=\"text/html; charset=koi8-r\">", u"koi8-r"},
+      {u"<html><head></head><meta http-equiv=\"Content-Type\" content=\"charset=x\">", u""},
+      {u"<html><meta http-equiv=\"refresh\" content=\"charset=x\"><meta http-equiv=\"Content-Type\" content=\"a; "
+       u"charset = y\">",
+       u"y"},
+      {u"<1", u""},
+  };
+  for (auto [text, enc] : cases) EXPECT_EQ(EncodingFromDeclaration(text), enc) << A(text);
+}
+
+}  // namespace
