@@ -1,4 +1,5 @@
 #include <cstring>
+#include <string_view>
 
 #include "model/keyboard_config.h"
 #include "platform/strings/u16.h"
@@ -331,8 +332,12 @@ std::u16string CKeyboardConfig::GetAssignmentText(int key, int layer) const {
 int CKeyboardConfig::ItemToHwCode(const std::u16string& item) const {
   if (pavo::str::find(item, u"ms>") >= 0)
     return pavo::str::parseInt(pavo::str::mid(item, 1, static_cast<int>(item.size()) - 5));
+  // The name alone, or followed by " UP" or " Down"; the lowest key code wins.
+  std::u16string_view text = item;
   for (const auto& [code, name] : codeNames) {
-    if (item == name || item == name + u" UP" || item == name + u" Down") return vkToHw[code];
+    if (text.size() < name.size() || text.compare(0, name.size(), name) != 0) continue;
+    std::u16string_view rest = text.substr(name.size());
+    if (rest.empty() || rest == u" UP" || rest == u" Down") return vkToHw[code];
   }
   return 0;
 }

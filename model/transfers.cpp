@@ -77,7 +77,14 @@ bool CKeyboardConfig::WriteLightToDevice() {
     std::lock_guard<std::mutex> lock(modelMutex);
     BuildLightArray(areaColor, colors);
   }
-  return device.setKeyboardLightArea(colors);
+  // The library does not tell whether the keyboard took the colours, so they
+  // are read back: the write counts only when the keyboard now holds them.
+  device.setKeyboardLightArea(colors);
+  int held[LIGHT_TABLE_SIZE] = {};
+  if (!device.readKeyLightFromDev() || !device.getKeyboardLightArea(held)) return false;
+  for (int i = 0; i < LIGHT_TABLE_SIZE; ++i)
+    if (held[i] != (colors[i] & 0xFF)) return false;
+  return true;
 }
 
 bool CKeyboardConfig::ReadLightFromDevice() {
