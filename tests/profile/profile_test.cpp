@@ -62,6 +62,16 @@ TEST_F(ProfileTest, SavesTheExactLayout) {
   EXPECT_EQ(got, want);
 }
 
+TEST_F(ProfileTest, ResetProfileHasOneLinePerTag) {
+  auto c = config(3);
+  fs::path p = dir_ / "reset.pro";
+  ASSERT_TRUE(c->SaveProfile(widePath(p)));
+  std::string text = readBytes(p);
+  EXPECT_EQ(splitLines(text).size(), 973u);
+  EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1);
+  EXPECT_EQ(text.rfind("\r\n"), text.size() - 2);
+}
+
 TEST_F(ProfileTest, RoundTripsEveryDeviceType) {
   for (int type = 0; type <= 4; ++type) {
     SCOPED_TRACE("device type " + std::to_string(type));
