@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class CXmlDocument;
 constexpr int PLAY_TIMES = 0;
 constexpr int PLAY_WHILE_HELD = 1;
 constexpr int PLAY_TOGGLE = 2;
@@ -45,6 +46,17 @@ class CKeyList {
   void SelectOrAppend(const CKeyList& sequence);
 
   int Count() const { return static_cast<int>(items.size()); }
+
+  // XML form: a "List" element with one "x" per item. Reading skips item IDs
+  // outside 0..XML_ITEM_LIMIT-1, ignores lists nested deeper than
+  // XML_DEPTH_LIMIT and takes every item, and every entry an ID makes room
+  // for, from budget; an item the budget cannot pay for is skipped.
+  static constexpr int XML_ITEM_LIMIT = 4096;
+  static constexpr int XML_DEPTH_LIMIT = 8;
+  static constexpr long long XML_ITEM_BUDGET = 1 << 19;
+  bool WriteXml(CXmlDocument& doc) const;
+  bool ReadXml(CXmlDocument& doc);
+  bool ReadXml(CXmlDocument& doc, long long& budget);
 
   int SizeOfView = 0;
   int ViewStartAt = 0;

@@ -64,6 +64,12 @@ class CKeyboardConfig {
   // HW code of a list item (event or key name), or a delay item's ms; 0 if none.
   int ItemToHwCode(const std::u16string& item) const;
 
+  // Profile files. Save returns whether the file was written; Load returns
+  // false and changes nothing when the file cannot be read or has no PAVO
+  // root, else replaces lists, colours and assignments and forgets counters.
+  bool SaveProfile(const std::u16string& path) const;
+  bool LoadProfile(const std::u16string& path);
+
   // Transfers between the model and device. Each returns true only when the
   // whole exchange succeeded; a failed read changes nothing. They hold
   // deviceMutex for their exchange and change the model under modelMutex.

@@ -1,0 +1,165 @@
+// Profile files: the three predefined lists, the colours of keys 1..87 and
+// every key's assignment on both layers, as XML.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+#include "model/keyboard_config.h"
+#include "platform/strings/u16.h"
+#include "xml/xml_document.h"
+
+namespace {
+
+using pavo::str::parseInt;
+
+constexpr char16_t kDeclaration[] = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+
+void setInt(CXmlDocument& doc, const char16_t* name, int value) {
+  doc.SetAttributeInt(doc.currentPos, name, value);
+}
+
+int getInt(CXmlDocument& doc, const char16_t* name) { return parseInt(doc.GetAttribute(name)); }
+
+// What a load gathers before it touches the model; whatever the file lacks
+// stays as built here.
+struct ProfileStaging {
+  CKeyList combos;
+  CKeyList macros;
+  CKeyList emus;
+  int color[KEY_INDEX_COUNT][3] = {};
+  int mode[KEY_ENTRY_COUNT] = {};
+  int code[KEY_ENTRY_COUNT] = {};
+  CKeyList list[KEY_ENTRY_COUNT];
+};
+
+// Finds a section among the root's children after the last one found and
+// enters it.
+bool enterSection(CXmlDocument& doc, const char16_t* name) {
+  return doc.FindElement(name) && doc.IntoElement();
+}
+
+void readColors(CXmlDocument& doc, ProfileStaging& s) {
+  while (doc.FindElement(u"AREA")) {
+    int id = getInt(doc, u"ID");
+    if (id < 0 || id >= KEY_INDEX_COUNT) continue;
+    s.color[id][0] = std::clamp(getInt(doc, u"Red"), 0, 255);
+    s.color[id][1] = std::clamp(getInt(doc, u"Green"), 0, 255);
+    s.color[id][2] = std::clamp(getInt(doc, u"Blue"), 0, 255);
+  }
+}
+
+void readKeys(CXmlDocument& doc, ProfileStaging& s, long long& budget) {
+  while (doc.FindElement(u"KEY")) {
+    int key = getInt(doc, u"ID");
+    int layer = getInt(doc, u"Level");
+    if (key < 0 || key >= KEY_INDEX_COUNT || layer < 0 || layer > 1) continue;
+    int e = key * 2 + layer;
+    int mode = getInt(doc, u"Mode");
+    int code = getInt(doc, u"HWCode");
+    s.mode[e] = (mode >= KEY_MODE_NONE && mode <= KEY_MODE_POWER) ? mode : KEY_MODE_NONE;
+    s.code[e] = (code >= 0 && code <= 255) ? code : 0;
+    if (!doc.IntoElement()) continue;
+    if (doc.FindElement(u"ComboKey") && doc.IntoElement()) {
+      s.list[e].ReadXml(doc, budget);
+      doc.OutOfElement();
+    }
+    doc.OutOfElement();
+  }
+}
+
+}  // namespace
+
+bool CKeyboardConfig::SaveProfile(const std::u16string& path) const {
+  CXmlDocument doc;
+  doc.SetDocument(kDeclaration);
+  {
+    std::lock_guard<std::mutex> lock(modelMutex);
+    doc.AddElementAt(u"PAVO", u"", 0);
+    doc.IntoElement();
+    const std::pair<const char16_t*, const CKeyList*> sections[] = {
+        {u"PredefinedCombo", &predefinedCombos},
+        {u"PredefinedMacro", &predefinedMacros},
+        {u"PredefinedEmu", &predefinedEmus},
+    };
+    for (const auto& [name, list] : sections) {
+      doc.AddElementAt(name, u"", 0);
+      doc.IntoElement();
+      list->WriteXml(doc);
+      doc.OutOfElement();
+    }
+
+    doc.AddElementAt(u"BackgroundLightSettings", u"", 0);
+    doc.IntoElement();
+    for (int i = 1; i < KEY_INDEX_COUNT; ++i) {
+      doc.AddElementAt(u"AREA", u"", 0);
+      setInt(doc, u"ID", i);
+      setInt(doc, u"Red", areaColor[i][0]);
+      setInt(doc, u"Green", areaColor[i][1]);
+      setInt(doc, u"Blue", areaColor[i][2]);
+    }
+    doc.OutOfElement();
+
+    doc.AddElementAt(u"CurrentSettings", u"", 0);
+    doc.IntoElement();
+    for (int key = 1; key < KEY_INDEX_COUNT; ++key) {
+      for (int layer = 0; layer < 2; ++layer) {
+        int e = key * 2 + layer;
+        doc.AddElementAt(u"KEY", u"", 0);
+        setInt(doc, u"ID", key);
+        setInt(doc, u"Level", layer);
+        setInt(doc, u"Mode", keyMode[e]);
+        setInt(doc, u"HWCode", keyHwCode[e]);
+        doc.IntoElement();
+        doc.AddElementAt(u"ComboKey", u"", 0);
+        doc.IntoElement();
+        keyList[e].WriteXml(doc);
+        doc.OutOfElement();
+        doc.OutOfElement();
+      }
+    }
+    doc.OutOfElement();
+    doc.OutOfElement();
+  }
+  return CXmlDocument::SaveFile(path, doc.documentText, doc.flags, doc.resultLog);
+}
+
+bool CKeyboardConfig::LoadProfile(const std::u16string& path) {
+  CXmlDocument doc;
+  if (!CXmlDocument::LoadFile(path, doc.documentText, doc.flags, doc.resultLog)) return false;
+  doc.ParseDocument();
+  doc.ResetPosition();
+  if (!doc.FindElement(u"PAVO") || !doc.IntoElement()) return false;
+
+  auto s = std::make_unique<ProfileStaging>();
+  long long budget = CKeyList::XML_ITEM_BUDGET;
+  CKeyList* lists[] = {&s->combos, &s->macros, &s->emus};
+  const char16_t* names[] = {u"PredefinedCombo", u"PredefinedMacro", u"PredefinedEmu"};
+  for (int i = 0; i < 3; ++i) {
+    if (!enterSection(doc, names[i])) continue;
+    lists[i]->ReadXml(doc, budget);
+    doc.OutOfElement();
+  }
+  if (enterSection(doc, u"BackgroundLightSettings")) {
+    readColors(doc, *s);
+    doc.OutOfElement();
+  }
+  if (enterSection(doc, u"CurrentSettings")) {
+    readKeys(doc, *s, budget);
+    doc.OutOfElement();
+  }
+
+  std::lock_guard<std::mutex> lock(modelMutex);
+  predefinedCombos = std::move(s->combos);
+  predefinedMacros = std::move(s->macros);
+  predefinedEmus = std::move(s->emus);
+  std::memcpy(areaColor, s->color, sizeof areaColor);
+  std::memcpy(keyMode, s->mode, sizeof keyMode);
+  std::memcpy(keyHwCode, s->code, sizeof keyHwCode);
+  for (int e = 0; e < KEY_ENTRY_COUNT; ++e) keyList[e] = std::move(s->list[e]);
+  std::memset(pressCount, 0xC8, sizeof pressCount);
+  highestKey = -1;
+  lowestKey = -1;
+  return true;
+}

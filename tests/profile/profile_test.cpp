@@ -1,0 +1,314 @@
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "profile_test_util.h"
+
+namespace {
+
+using namespace profile_test;
+namespace fs = std::filesystem;
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(at) + "<no CR LF>");
+      break;
+    }
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+class ProfileTest : public TempDir {
+ protected:
+  std::unique_ptr<CKeyboardConfig> config(int deviceType = 0) {
+    auto c = std::make_unique<CKeyboardConfig>();
+    c->deviceType = deviceType;
+    c->ResetToDefaults();
+    return c;
+  }
+  // Loads a file made of the declaration, a PAVO root and body.
+  bool loadBody(CKeyboardConfig& c, const std::string& body) {
+    fs::path p = dir_ / "body.pro";
+    writeBytes(p, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<PAVO>\r\n" + body + "</PAVO>\r\n");
+    return c.LoadProfile(widePath(p));
+  }
+};
+
+TEST_F(ProfileTest, SavesTheExactLayout) {
+  auto c = config();
+  CKeyList copy = makeList(6, {u"LCTRL", u"C"});
+  c->predefinedCombos.SetItem(200000, u"Copy");
+  c->predefinedCombos.SetSubList(0, copy);
+  c->keyMode[5 * 2 + 1] = KEY_MODE_MACRO;
+  c->keyList[5 * 2 + 1].Assign(makeList(9, {u"A Down", u"<30 ms>", u"A UP"}));
+
+  fs::path p = dir_ / "small.pro";
+  ASSERT_TRUE(c->SaveProfile(widePath(p)));
+  std::string got = readBytes(p);
+  std::string want = readBytes(fs::path(PAVO_PROFILE_DATA) / "small.pro");
+  ASSERT_FALSE(want.empty());
+  std::vector<std::string> gotLines = splitLines(got), wantLines = splitLines(want);
+  for (std::size_t i = 0; i < std::min(gotLines.size(), wantLines.size()); ++i)
+    ASSERT_EQ(gotLines[i], wantLines[i]) << "line " << i + 1;
+  EXPECT_EQ(gotLines.size(), wantLines.size());
+  EXPECT_EQ(got, want);
+}
+
+TEST_F(ProfileTest, ResetProfileHasOneLinePerTag) {
+  auto c = config(3);
+  fs::path p = dir_ / "reset.pro";
+  ASSERT_TRUE(c->SaveProfile(widePath(p)));
+  std::string text = readBytes(p);
+  EXPECT_EQ(splitLines(text).size(), 973u);
+  EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1);
+  EXPECT_EQ(text.rfind("\r\n"), text.size() - 2);
+}
+
+TEST_F(ProfileTest, RoundTripsEveryDeviceType) {
+  for (int type = 0; type <= 4; ++type) {
+    SCOPED_TRACE("device type " + std::to_string(type));
+    auto saved = config(type);
+    fillSample(*saved, type);
+    fs::path p = dir_ / ("type" + std::to_string(type) + ".pro");
+    ASSERT_TRUE(saved->SaveProfile(widePath(p)));
+
+    auto loaded = config(type);
+    fillSample(*loaded, type + 40);
+    loaded->language = "KOREA";
+    loaded->currentKey = 12;
+    ASSERT_TRUE(loaded->LoadProfile(widePath(p)));
+
+    // Counters and key 0 / area 0 are not part of a profile.
+    for (int i = 0; i < KEY_INDEX_COUNT; ++i) {
+      EXPECT_LT(loaded->pressCount[i], 0);
+      saved->pressCount[i] = loaded->pressCount[i];
+    }
+    EXPECT_EQ(loaded->highestKey, -1);
+    EXPECT_EQ(loaded->lowestKey, -1);
+    saved->highestKey = saved->lowestKey = -1;
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(loaded->areaColor[0][k], 0);
+    for (int e = 0; e < 2; ++e) {
+      EXPECT_EQ(loaded->keyMode[e], 0);
+      EXPECT_EQ(loaded->keyHwCode[e], 0);
+      EXPECT_EQ(loaded->keyList[e].Count(), 0);
+    }
+    for (int k = 0; k < 3; ++k) saved->areaColor[0][k] = 0;
+    for (int e = 0; e < 2; ++e) {
+      saved->keyMode[e] = saved->keyHwCode[e] = 0;
+      saved->keyList[e] = CKeyList();
+    }
+    EXPECT_EQ(configDiff(*saved, *loaded), "");
+    EXPECT_EQ(loaded->language, "KOREA");
+    EXPECT_EQ(loaded->currentKey, 12);
+  }
+}
+
+TEST_F(ProfileTest, LoadsOtherEncodings) {
+  std::string utf8 = readBytes(fs::path(PAVO_PROFILE_DATA) / "small.pro");
+  std::string utf16 = "\xff\xfe";
+  for (char ch : utf8) utf16 += std::string{ch, '\0'};
+  auto want = config();
+  ASSERT_TRUE(want->LoadProfile(widePath(fs::path(PAVO_PROFILE_DATA) / "small.pro")));
+  ASSERT_EQ(want->predefinedCombos.GetSubList(0).GetItem(1), u"C");
+  ASSERT_EQ(want->keyList[11].GetItem(1), u"<30 ms>");
+  for (const std::string& bytes : {"\xef\xbb\xbf" + utf8, utf16}) {
+    auto c = config();
+    writeBytes(dir_ / "enc.pro", bytes);
+    ASSERT_TRUE(c->LoadProfile(widePath(dir_ / "enc.pro")));
+    EXPECT_EQ(configDiff(*c, *want), "");
+  }
+}
+
+TEST_F(ProfileTest, EscapesItemTexts) {
+  auto c = config();
+  c->keyList[3].Assign(makeList(6, {u"<30 ms>", u"<>|", u"'", u"Ctrl&Caps Exchange", u"\"&amp;"}));
+  fs::path p = dir_ / "escaped.pro";
+  ASSERT_TRUE(c->SaveProfile(widePath(p)));
+  std::string text = readBytes(p);
+  for (const char* escaped : {"t1=\"&lt;30 ms&gt;\"", "t1=\"&lt;&gt;|\"", "t1=\"&apos;\"",
+                              "t1=\"Ctrl&amp;Caps Exchange\"", "t1=\"&quot;&amp;amp;\""})
+    EXPECT_NE(text.find(escaped), std::string::npos) << escaped;
+
+  auto loaded = config();
+  ASSERT_TRUE(loaded->LoadProfile(widePath(p)));
+  EXPECT_EQ(listDiff(loaded->keyList[3], c->keyList[3], "key 1"), "");
+}
+
+TEST_F(ProfileTest, FindsKeysAndAreasByAttributes) {
+  auto c = config();
+  ASSERT_TRUE(loadBody(*c,
+                       "<Other/>\r\n"
+                       "<BackgroundLightSettings>\r\n"
+                       "<AREA ID=\"87\" Red=\"1\" Green=\"2\" Blue=\"3\"/>\r\n"
+                       "<note/>\r\n"
+                       "<AREA Blue=\"6\" Green=\"5\" Red=\"4\" ID=\"2\" extra=\"x\"/>\r\n"
+                       "<AREA ID=\"1\" Red=\"7\"/>\r\n"
+                       "<AREA ID=\"87\" Red=\"9\" Green=\"9\" Blue=\"9\"/>\r\n"
+                       "</BackgroundLightSettings>\r\n"
+                       "<CurrentSettings>\r\n"
+                       "<KEY ID=\"87\" Level=\"1\" Mode=\"3\" HWCode=\"4\">"
+                       "<ComboKey><List SizeOfView=\"9\"><x ID=\"0\" t1=\"A Down\"/></List>"
+                       "</ComboKey></KEY>\r\n"
+                       "<KEY ID=\"10\" Mode=\"1\" HWCode=\"44\"/>\r\n"
+                       "<KEY ID=\"11\" Level=\"1\" Mode=\"2\" HWCode=\"0\">"
+                       "<ComboKey><List><x ID=\"0\" t1=\"first\"/></List></ComboKey></KEY>\r\n"
+                       "<KEY ID=\"11\" Level=\"1\" Mode=\"2\" HWCode=\"0\">"
+                       "<ComboKey><List><x ID=\"0\" t1=\"second\"/></List></ComboKey></KEY>\r\n"
+                       "<KEY ID=\"12\" Level=\"0\" Mode=\"1\" HWCode=\"12\"/>\r\n"
+                       "</CurrentSettings>\r\n"));
+  EXPECT_EQ(c->areaColor[87][0], 9);
+  EXPECT_EQ(c->areaColor[2][0], 4);
+  EXPECT_EQ(c->areaColor[2][1], 5);
+  EXPECT_EQ(c->areaColor[2][2], 6);
+  EXPECT_EQ(c->areaColor[1][0], 7);
+  EXPECT_EQ(c->areaColor[1][1], 0);
+  EXPECT_EQ(c->areaColor[3][0], 0);
+  EXPECT_EQ(c->keyMode[175], 3);
+  EXPECT_EQ(c->keyHwCode[175], 4);
+  EXPECT_EQ(c->keyList[175].GetItem(0), u"A Down");
+  EXPECT_EQ(c->keyList[175].SizeOfView, 9);
+  EXPECT_EQ(c->keyHwCode[20], 44);  // no Level: the top layer
+  EXPECT_EQ(c->keyHwCode[21], 0);
+  EXPECT_EQ(c->keyList[23].Count(), 1);
+  EXPECT_EQ(c->keyList[23].GetItem(0), u"second");
+  EXPECT_EQ(c->keyHwCode[24], 12);  // read on after a KEY without ComboKey
+  EXPECT_EQ(c->keyList[24].Count(), 0);
+  EXPECT_EQ(c->keyHwCode[2], 0);  // what the file lacks is empty
+  EXPECT_EQ(c->predefinedCombos.SizeOfView, 0);
+}
+
+TEST_F(ProfileTest, AreaOrderDoesNotMatter) {
+  std::string up, down;
+  for (int i = 1; i <= 87; ++i) {
+    std::string id = std::to_string(i), v = std::to_string(i * 2);
+    up += "<AREA ID=\"" + id + "\" Red=\"" + v + "\" Green=\"" + id + "\" Blue=\"1\"/>\r\n";
+    down = "<AREA ID=\"" + id + "\" Red=\"" + v + "\" Green=\"" + id + "\" Blue=\"1\"/>\r\n" + down;
+  }
+  auto a = config(), b = config();
+  ASSERT_TRUE(loadBody(*a, "<BackgroundLightSettings>" + up + "</BackgroundLightSettings>"));
+  ASSERT_TRUE(loadBody(*b, "<BackgroundLightSettings>" + down + "</BackgroundLightSettings>"));
+  EXPECT_EQ(a->areaColor[50][0], 100);
+  EXPECT_EQ(configDiff(*a, *b), "");
+}
+
+TEST_F(ProfileTest, SectionsAreSearchedInTheirOrder) {
+  const std::string combo = "<PredefinedCombo><List SizeOfView=\"6\"><x t1=\"c\"/></List></PredefinedCombo>";
+  const std::string macro = "<PredefinedMacro><List SizeOfView=\"9\"><x t1=\"m\"/></List></PredefinedMacro>";
+  const std::string emu = "<PredefinedEmu><List SizeOfView=\"9\"><x t1=\"e\"/></List></PredefinedEmu>";
+  const std::string keys = "<CurrentSettings><KEY ID=\"3\" HWCode=\"9\"/></CurrentSettings>";
+  const std::string light = "<BackgroundLightSettings><AREA ID=\"3\" Red=\"8\"/></BackgroundLightSettings>";
+  struct Case {
+    std::string body;
+    const char16_t *combo, *macro, *emu;
+    int keyCode, red;
+  } cases[] = {
+      {combo + macro + emu + light + keys, u"c", u"m", u"e", 9, 8},
+      {combo + emu + light + keys, u"c", u"", u"e", 9, 8},  // macro section missing
+      {emu + combo + macro + light + keys, u"c", u"m", u"", 9, 8},  // emu before combo
+      {keys + combo + light, u"c", u"", u"", 0, 8},  // keys before the lights
+      {light + combo + macro + emu + keys, u"c", u"m", u"e", 9, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.body);
+    auto c = config();
+    ASSERT_TRUE(loadBody(*c, k.body));
+    EXPECT_EQ(c->predefinedCombos.GetItem(0), k.combo);
+    EXPECT_EQ(c->predefinedMacros.GetItem(0), k.macro);
+    EXPECT_EQ(c->predefinedEmus.GetItem(0), k.emu);
+    EXPECT_EQ(c->keyHwCode[6], k.keyCode);
+    EXPECT_EQ(c->areaColor[3][0], k.red);
+  }
+}
+
+TEST_F(ProfileTest, RefusedFilesChangeNothing) {
+  struct Case {
+    const char* name;
+    std::function<fs::path(const fs::path&)> make;
+  } cases[] = {
+      {"missing", [](const fs::path& d) { return d / "none.pro"; }},
+      {"folder", [](const fs::path& d) { return d; }},
+      {"empty", [](const fs::path& d) { writeBytes(d / "f", ""); return d / "f"; }},
+      {"binary", [](const fs::path& d) { writeBytes(d / "f", std::string("\0\xff\x01\x80PAVO", 8)); return d / "f"; }},
+      {"plain text", [](const fs::path& d) { writeBytes(d / "f", "PAVO profile\r\n"); return d / "f"; }},
+      {"other root", [](const fs::path& d) { writeBytes(d / "f", "<Pavo><CurrentSettings/></Pavo>"); return d / "f"; }},
+      {"nested root", [](const fs::path& d) { writeBytes(d / "f", "<X><PAVO><CurrentSettings/></PAVO></X>"); return d / "f"; }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    auto c = config(2), before = config(2);
+    fillSample(*c, 3);
+    fillSample(*before, 3);
+    EXPECT_FALSE(c->LoadProfile(widePath(k.make(dir_))));
+    EXPECT_EQ(configDiff(*c, *before), "");
+  }
+}
+
+TEST_F(ProfileTest, OutOfRangeValuesAreLimited) {
+  auto c = config();
+  ASSERT_TRUE(loadBody(*c,
+                       "<BackgroundLightSettings>"
+                       "<AREA ID=\"88\" Red=\"1\"/><AREA ID=\"-1\" Red=\"1\"/>"
+                       "<AREA ID=\"4\" Red=\"300\" Green=\"-5\" Blue=\"255\"/>"
+                       "<AREA ID=\"0\" Red=\"9\"/>"
+                       "</BackgroundLightSettings>"
+                       "<CurrentSettings>"
+                       "<KEY ID=\"88\" Level=\"0\" Mode=\"1\" HWCode=\"1\"/>"
+                       "<KEY ID=\"-1\" Level=\"1\" Mode=\"1\" HWCode=\"1\"/>"
+                       "<KEY ID=\"0\" Level=\"2\" Mode=\"1\" HWCode=\"1\"/>"
+                       "<KEY ID=\"1\" Level=\"-1\" Mode=\"1\" HWCode=\"1\"/>"
+                       "<KEY ID=\"5\" Level=\"0\" Mode=\"9\" HWCode=\"256\"/>"
+                       "<KEY ID=\"5\" Level=\"1\" Mode=\"-1\" HWCode=\"-1\"/>"
+                       "<KEY ID=\"6\" Level=\"0\" Mode=\"8\" HWCode=\"255\"/>"
+                       "</CurrentSettings>"));
+  EXPECT_EQ(c->areaColor[4][0], 255);
+  EXPECT_EQ(c->areaColor[4][1], 0);
+  EXPECT_EQ(c->areaColor[4][2], 255);
+  EXPECT_EQ(c->areaColor[0][0], 9);
+  for (int e : {0, 1, 2, 3}) EXPECT_EQ(c->keyHwCode[e], 0) << e;  // skipped, not aliased
+  EXPECT_EQ(c->keyMode[10], KEY_MODE_NONE);
+  EXPECT_EQ(c->keyHwCode[10], 0);
+  EXPECT_EQ(c->keyMode[11], KEY_MODE_NONE);
+  EXPECT_EQ(c->keyHwCode[11], 0);
+  EXPECT_EQ(c->keyMode[12], KEY_MODE_POWER);
+  EXPECT_EQ(c->keyHwCode[12], 255);
+}
+
+TEST_F(ProfileTest, ItemBudgetBoundsALoad) {
+  // Each KEY asks for 4096 items with a few bytes; together far more than a
+  // load may take.
+  std::string keys;
+  for (int key = 1; key <= 87; ++key)
+    for (int layer = 0; layer < 2; ++layer)
+      keys += "<KEY ID=\"" + std::to_string(key) + "\" Level=\"" + std::to_string(layer) +
+              "\"><ComboKey><List><x ID=\"4095\"/></List></ComboKey></KEY>";
+  auto c = config();
+  ASSERT_TRUE(loadBody(*c, "<CurrentSettings>" + keys + "</CurrentSettings>"));
+  long long total = 0;
+  for (const CKeyList& l : c->keyList) total += l.Count();
+  EXPECT_GT(total, 0);
+  EXPECT_LE(total, CKeyList::XML_ITEM_BUDGET);
+  EXPECT_EQ(c->keyList[2].Count(), CKeyList::XML_ITEM_LIMIT);
+  EXPECT_EQ(c->keyList[175].Count(), 0);
+}
+
+TEST_F(ProfileTest, FailedSaveReportsFalse) {
+  auto c = config();
+  fs::create_directories(dir_ / "folder");
+  EXPECT_FALSE(c->SaveProfile(widePath(dir_ / "folder")));
+  EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
+  EXPECT_FALSE(c->SaveProfile(widePath(dir_ / "missing" / "x.pro")));
+
+  fs::path p = dir_ / "kept.pro";
+  ASSERT_TRUE(c->SaveProfile(widePath(p)));
+  EXPECT_TRUE(c->SaveProfile(widePath(p)));  // replaces what is there
+}
+
+}  // namespace
