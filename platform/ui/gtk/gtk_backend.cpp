@@ -417,6 +417,9 @@ bool init(int* argc, char*** argv) {
   const char* chosen = std::getenv("GDK_BACKEND");
   if (chosen == nullptr || *chosen == 0) gdk_set_allowed_backends("x11");
   if (!gtk_init_check(argc, argv)) return false;
+  // Window pixels are screen pixels; the dialogs scale themselves.
+  GdkDisplay* display = gdk_display_get_default();
+  if (display != nullptr && GDK_IS_X11_DISPLAY(display)) gdk_x11_display_set_window_scale(display, 1);
   static GtkBackend b;
   installBackend(&b);
   return true;

@@ -229,6 +229,8 @@ void HeadlessBackend::wake() {
   wakeCv_.notify_all();
 }
 
+void HeadlessBackend::pollIdle() { clock_.set(now() + 1); }
+
 void HeadlessBackend::createWindow(Window& window) { windows_[window.GetSafeHwnd()] = WindowState{}; }
 
 void HeadlessBackend::destroyWindow(HWND window) {

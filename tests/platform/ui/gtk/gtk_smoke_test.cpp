@@ -16,6 +16,9 @@ namespace {
 
 const std::string kShot = std::string(PAVO_ARTIFACT_DIR) + "/ui_gtk_smoke.png";
 constexpr Point kOrigin{100, 100};
+constexpr Rect kPanel{12, 42, 108, 68};
+constexpr COLORREF kPanelText = RGB(255, 111, 0);
+constexpr COLORREF kPanelBack = RGB(20, 20, 20);
 
 class Inner : public Dialog {
  public:
@@ -36,6 +39,11 @@ class Skinned : public Dialog {
     SetColorKey(kTestKey);
     MoveWindow(kOrigin.x, kOrigin.y, background_.width(), background_.height());
     SetTimer(9, 20000);  // the test gives up after this
+    panel_.Create(*this, 1001);
+    panel_.MoveWindow(kPanel.left, kPanel.top, kPanel.Width(), kPanel.Height());
+    panel_.SetFont(11);
+    panel_.SetColors(kPanelText, kPanelBack);
+    panel_.SetWindowText(u"Counter: 12\r\n\uD55C\uAE00 \u8BFB\u5199");
     HWND h = GetSafeHwnd();
     worker_ = std::thread([h] {
       Sleep(300);
@@ -77,6 +85,7 @@ class Skinned : public Dialog {
  private:
   SkinModule& skin_;
   Bitmap background_;
+  Edit panel_;
   std::thread worker_;
 };
 
@@ -109,8 +118,18 @@ TEST(GtkSmoke, SkinnedWindowShapePostsNestedDialogAndScreenshot) {
   Bitmap screen = Bitmap::loadPng(kShot);
   ASSERT_TRUE(screen.valid());
   EXPECT_EQ(screen.colorAt(kOrigin.x + 30, kOrigin.y + 30), kTestBlockColor);
-  EXPECT_EQ(screen.colorAt(kOrigin.x + 80, kOrigin.y + 50), kTestPanelColor);
+  EXPECT_EQ(screen.colorAt(kOrigin.x + 80, kOrigin.y + 30), kTestPanelColor);
   EXPECT_NE(screen.colorAt(kOrigin.x + 2, kOrigin.y + 2), kTestKey);
+  // The read-only panel over the picture: its background, and text in its colour.
+  EXPECT_EQ(screen.colorAt(kOrigin.x + kPanel.right - 2, kOrigin.y + kPanel.bottom - 2), kPanelBack);
+  int reddish = 0;
+  for (int y = kPanel.top; y < kPanel.bottom; ++y) {
+    for (int x = kPanel.left; x < kPanel.right; ++x) {
+      COLORREF c = screen.colorAt(kOrigin.x + x, kOrigin.y + y);
+      reddish += GetRValue(c) > 150 && GetBValue(c) < 60;
+    }
+  }
+  EXPECT_GT(reddish, 20);
 }
 
 }  // namespace
