@@ -159,6 +159,7 @@ void installBackend(Backend* b) {
     for (auto& [h, w] : c.windows) old.push_back(w);
     c.windows.clear();
     c.queue.clear();
+    c.backend.store(b);
   }
   for (Window* w : old) WindowAccess::forget(*w);
   c.timers.clear();
@@ -168,20 +169,19 @@ void installBackend(Backend* b) {
   c.quitCode = 0;
   c.capture = 0;
   c.lastPress = {};
-  c.backend.store(b);
 }
 
 Backend* backend() { return core().backend.load(); }
 
 bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Core& c = core();
+  if (window == 0) return false;
+  std::uint32_t now = GetTickCount();
+  // Under the lock, so the backend cannot go away between the check and the wake.
+  std::lock_guard<std::mutex> lock(c.mutex);
   Backend* b = c.backend.load();
-  if (b == nullptr || window == 0) return false;
-  {
-    std::lock_guard<std::mutex> lock(c.mutex);
-    if (c.windows.find(window) == c.windows.end()) return false;
-    c.queue.push_back(MSG{window, message, wParam, lParam, GetTickCount(), {}});
-  }
+  if (b == nullptr || c.windows.find(window) == c.windows.end()) return false;
+  c.queue.push_back(MSG{window, message, wParam, lParam, now, {}});
   b->wake();
   return true;
 }

@@ -37,6 +37,12 @@ std::uint64_t VirtualClock::nextSleeper() const {
   return sleepers_.empty() ? UINT64_MAX : *sleepers_.begin();
 }
 
+void VirtualClock::drainSleepers() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  cv_.notify_all();
+  while (!sleepers_.empty()) cv_.wait_for(lock, std::chrono::milliseconds(10));
+}
+
 void VirtualClock::sleep(std::uint32_t ms) {
   if (std::this_thread::get_id() == owner_.uiThread_) {
     set(now() + ms);
@@ -51,6 +57,7 @@ void VirtualClock::sleep(std::uint32_t ms) {
   // A stalled test ends the wait too, so workers never hang the run.
   while (now_ < until && !owner_.stalled_) cv_.wait_for(lock, std::chrono::milliseconds(50));
   sleepers_.erase(it);
+  cv_.notify_all();
 }
 
 // ---- edits ----
@@ -91,8 +98,8 @@ HeadlessBackend::~HeadlessBackend() {
     std::lock_guard<std::mutex> lock(wakeMutex_);
     stalled_ = true;  // releases sleeping workers
   }
-  clock_.set(clock_.now());
   installBackend(nullptr);
+  clock_.drainSleepers();
   setClock(previousClock_);
 }
 

@@ -38,6 +38,8 @@ class VirtualClock final : public Clock {
   void set(std::uint64_t ms);
   // Earliest time a sleeping worker waits for, or UINT64_MAX.
   std::uint64_t nextSleeper() const;
+  // Waits until no worker sleeps any more (they end early once stalled).
+  void drainSleepers();
 
  private:
   HeadlessBackend& owner_;
