@@ -395,6 +395,7 @@ bool Window::Create(Window* owner) {
     c.windows[hwnd_] = this;
   }
   b->createWindow(*this);
+  OnCreate();
   return true;
 }
 
@@ -605,6 +606,7 @@ LRESULT Window::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+void Window::OnCreate() {}
 bool Window::PreTranslateMessage(MSG&) { return false; }
 void Window::OnPaint(Canvas&) {}
 int Window::OnNcHitTest(Point) { return HTCLIENT; }

@@ -196,6 +196,8 @@ class Window {
   static void ReleaseCapture();
 
   // Handlers. Points are client pixels.
+  // Right after Create (before OnInitDialog for a dialog).
+  virtual void OnCreate();
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   virtual bool PreTranslateMessage(MSG& msg);
   virtual void OnPaint(Canvas& dc);
