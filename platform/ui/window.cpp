@@ -18,6 +18,8 @@ struct WindowAccess {
     w.hwnd_ = 0;
     w.visible_ = false;
     w.edits_.clear();
+    w.children_.clear();
+    w.parent_ = 0;
   }
   static int& disabledBy(Window& w) { return w.disabledBy_; }
   static void paint(Window& w) { w.paintNow(); }
@@ -369,6 +371,12 @@ Window::Window() = default;
 Window::~Window() {
   if (hwnd_ != 0) {
     HWND h = hwnd_;
+    for (Window* child : children_) {
+      child->parent_ = 0;
+      child->DestroyWindow();
+    }
+    children_.clear();
+    if (Window* parent = GetParent()) std::erase(parent->children_, this);
     for (Edit* e : edits_) {
       e->native_.reset();
       e->parent_ = nullptr;
@@ -380,10 +388,36 @@ Window::~Window() {
   }
 }
 
+bool Window::CreateChild(Window& parent, const Rect& rect) {
+  Backend* b = backend();
+  if (b == nullptr || hwnd_ != 0 || !parent.IsAlive()) return false;
+  hwnd_ = newHandle();
+  owner_ = 0;
+  parent_ = parent.hwnd_;
+  parent.children_.push_back(this);
+  rect_ = rect;
+  visible_ = true;
+  enabled_ = true;
+  disabledBy_ = 0;
+  picture_ = Bitmap();
+  {
+    Core& c = core();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    c.windows[hwnd_] = this;
+  }
+  b->createWindow(*this);
+  b->setWindowRect(hwnd_, rect_);
+  b->showWindow(hwnd_, true);
+  OnCreate();
+  Invalidate(false);
+  return true;
+}
+
 bool Window::Create(Window* owner) {
   Backend* b = backend();
   if (b == nullptr || hwnd_ != 0) return false;
   hwnd_ = newHandle();
+  parent_ = 0;
   owner_ = owner != nullptr ? owner->hwnd_ : 0;
   visible_ = false;
   enabled_ = true;
@@ -402,6 +436,9 @@ bool Window::Create(Window* owner) {
 void Window::DestroyWindow() {
   if (hwnd_ == 0) return;
   HWND h = hwnd_;
+  // Children first, while their parent still exists.
+  while (!children_.empty()) children_.back()->DestroyWindow();
+  if (Window* parent = GetParent()) std::erase(parent->children_, this);
   OnDestroy();
   for (Edit* e : edits_) {
     e->native_.reset();
@@ -415,6 +452,34 @@ void Window::DestroyWindow() {
 }
 
 Window* Window::GetOwner() const { return FromHandle(owner_); }
+Window* Window::GetParent() const { return FromHandle(parent_); }
+
+Point Window::ClientToScreen(Point p) const {
+  Point q{p.x + rect_.left, p.y + rect_.top};
+  if (Window* parent = GetParent()) return parent->ClientToScreen(q);
+  return q;
+}
+
+Point Window::ScreenToClient(Point p) const {
+  Point origin = ClientToScreen({0, 0});
+  return {p.x - origin.x, p.y - origin.y};
+}
+
+Window* Window::ChildWindowFromPoint(Point client) {
+  for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+    Window* child = *it;
+    if (child->visible_ && child->rect_.PtInRect(client)) {
+      return child->ChildWindowFromPoint({client.x - child->rect_.left, client.y - child->rect_.top});
+    }
+  }
+  return this;
+}
+
+bool Window::IsWindowEnabled() const {
+  if (!enabled_ || disabledBy_ != 0) return false;
+  Window* parent = GetParent();
+  return parent == nullptr || parent->IsWindowEnabled();
+}
 
 void Window::MoveWindow(int x, int y, int width, int height, bool repaint) {
   width = std::max(width, 0);

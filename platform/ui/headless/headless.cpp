@@ -126,9 +126,16 @@ bool HeadlessBackend::deliverDue() {
     if (e.isKey) {
       taken = DeliverKey(e.window, e.vk, e.down);
     } else {
-      Rect r = windowRect(e.window);
-      Point screen{r.left + e.client.x, r.top + e.client.y};
-      taken = DeliverMouse(e.window, e.input, e.client, screen, e.flags);
+      // Like a display: the child under the point takes the input.
+      HWND target = e.window;
+      Point client = e.client, screen = e.client;
+      if (Window* w = FromHandle(e.window)) {
+        screen = w->ClientToScreen(e.client);
+        Window* child = w->ChildWindowFromPoint(e.client);
+        target = child->GetSafeHwnd();
+        client = child->ScreenToClient(screen);
+      }
+      taken = DeliverMouse(target, e.input, client, screen, e.flags);
     }
     if (!taken) ++refused_;
   }

@@ -92,7 +92,8 @@ class HeadlessBackend final : public Backend {
   // holds; false after realTimeoutMs.
   bool runUntil(const std::function<bool()>& done, int realTimeoutMs = 5000);
 
-  // ---- input, delivered afterMs from now, in client pixels ----
+  // ---- input, delivered afterMs from now, in client pixels; the child
+  // window under a point takes mouse input ----
   void mouse(HWND window, MouseInput input, Point client, std::uint32_t afterMs = 0, UINT flags = 0);
   void click(HWND window, Point client, std::uint32_t afterMs = 0);
   void key(HWND window, UINT vk, bool down, std::uint32_t afterMs = 0);
