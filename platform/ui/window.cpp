@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <unordered_map>
@@ -63,8 +64,8 @@ struct Core {
   std::uint64_t timerOrder = 0;
   std::vector<HWND> dirty;
   std::vector<Dialog*> modal;
-  bool quit = false;
-  int quitCode = 0;
+  std::atomic<bool> quit{false};
+  std::atomic<int> quitCode{0};
   HWND capture = 0;
   LastPress lastPress;
   std::u16string appName = u"Pavo";
@@ -261,7 +262,7 @@ bool DeliverMouse(HWND window, MouseInput input, Point client, Point screen, UIN
   }
   bool captured = c.capture == target;
   if (!captured && w->IsKeyedOut(client)) return false;
-  int hit = captured ? HTCLIENT : w->OnNcHitTest(client);
+  int hit = captured ? HTCLIENT : static_cast<int>(w->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(client.x, client.y)));
   if (FromHandle(target) == nullptr) return false;
   LPARAM pos = MAKELPARAM(client.x, client.y);
   switch (input) {
@@ -287,6 +288,10 @@ bool DeliverMouse(HWND window, MouseInput input, Point client, Point screen, UIN
       c.lastPress = {};
       Backend* b = backend();
       if (b == nullptr) return false;
+      // A child's caption and edges move and size its top-level window.
+      Window* top = w;
+      while (top->GetParent() != nullptr) top = top->GetParent();
+      target = top->GetSafeHwnd();
       if (hit == HTCAPTION) {
         b->beginMoveDrag(target, screen);
         return true;

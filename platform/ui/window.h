@@ -87,7 +87,7 @@ Backend* backend();
 // Its signature matches pavo::msg::Sink.
 bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Ends every modal loop: each DoModal running returns -1, and later ones
-// return -1 at once.
+// return -1 at once. Any thread.
 void PostQuitMessage(int exitCode);
 bool QuitRequested();
 int QuitExitCode();

@@ -215,9 +215,11 @@ void HeadlessBackend::wait(int timeoutMs) {
         return;
       }
     }
+    auto lastProgress = lastProgress_;
     lock.unlock();
     autoAdvanced_ += next - now();
-    if (autoAdvanced_ > kAutoAdvanceLimitMs) {
+    if (autoAdvanced_ > kAutoAdvanceLimitMs &&
+        std::chrono::steady_clock::now() - lastProgress > std::chrono::milliseconds(stallMs_)) {
       stall("a modal loop ran an hour of virtual time without ending");
       return;
     }
@@ -238,7 +240,10 @@ void HeadlessBackend::wake() {
   {
     std::lock_guard<std::mutex> lock(wakeMutex_);
     woken_ = true;
-    if (std::this_thread::get_id() != uiThread_) foreignActivity_ = true;
+    if (std::this_thread::get_id() != uiThread_) {
+      foreignActivity_ = true;
+      lastProgress_ = std::chrono::steady_clock::now();
+    }
   }
   wakeCv_.notify_all();
 }
@@ -335,6 +340,10 @@ std::unique_ptr<NativeEdit> HeadlessBackend::createEdit(HWND parent, const EditS
 
 void HeadlessBackend::modalStarted(Dialog& dialog) {
   autoAdvanced_ = 0;
+  {
+    std::lock_guard<std::mutex> lock(wakeMutex_);
+    lastProgress_ = std::chrono::steady_clock::now();
+  }
   if (modalHook_) modalHook_(dialog);
 }
 

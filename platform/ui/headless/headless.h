@@ -7,8 +7,11 @@
 // Inside a modal loop with nothing to do, virtual time jumps to the next
 // injected input, timer or sleeping worker; with nothing at all ahead it
 // waits (real time) for a post from another thread. A loop that can make no
-// progress is a stall: stalled() turns true and every loop is ended.
+// progress (nothing ahead for the stall timeout, or an hour of virtual time
+// without a post from another thread for that long) is a stall: stalled()
+// turns true and every loop is ended.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -188,6 +191,7 @@ class HeadlessBackend final : public Backend {
   std::condition_variable wakeCv_;
   bool woken_ = false;
   bool foreignActivity_ = false;
+  std::chrono::steady_clock::time_point lastProgress_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace pavo::ui::headless
