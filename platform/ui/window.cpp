@@ -563,7 +563,8 @@ void Window::paintNow() {
   std::erase(c.dirty, hwnd_);
   if (!visible_ || rect_.IsEmpty()) return;
   if (!picture_.valid() || picture_.width() != rect_.Width() || picture_.height() != rect_.Height()) {
-    picture_ = Bitmap::create(rect_.Width(), rect_.Height(), RGB(0, 0, 0));
+    // What the dialog leaves unpainted stays out of a keyed window's shape.
+    picture_ = Bitmap::create(rect_.Width(), rect_.Height(), hasKey_ ? key_ : RGB(0, 0, 0));
     if (!picture_.valid()) return;
   }
   HWND self = hwnd_;
