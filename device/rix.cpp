@@ -120,8 +120,9 @@ bool CRix::writeKeyLights(const int* colors) {
 }
 
 bool CRix::readChunks(std::uint8_t tag, std::uint8_t* area, int size) {
+  lastReadBytes = 0;
   if (!send(tag == LIGHT_DATA ? LIGHT_READ : COUNTER_READ)) return false;
-  int position = 0;
+  int& position = lastReadBytes;
   std::uint8_t p[PAYLOAD_SIZE];
   for (;;) {
     if (!receive(p)) return false;

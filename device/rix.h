@@ -56,6 +56,8 @@ class CRix : public CKeyboardDefine {
   std::array<std::unique_ptr<CKeyDefine>, kEntries> keyTable;
   std::array<std::uint8_t, kLightBytes> lightCache{};
   std::array<std::int32_t, kCounters> pressCounters{};
+  // Data bytes the last light or counter read copied (261 or 348: all).
+  int lastReadBytes = 0;
 
  private:
   bool send(std::uint8_t command);

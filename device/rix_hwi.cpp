@@ -87,7 +87,10 @@ bool CRixHWI::setKeyboardLightArea(const int* colors) {
   return true;
 }
 
-bool CRixHWI::readKeyLightFromDev() { return model && model->readKeyLights(); }
+// True only for the whole table; a short one is in the cache all the same.
+bool CRixHWI::readKeyLightFromDev() {
+  return model && model->readKeyLights() && model->lastReadBytes == CRix::kLightBytes;
+}
 
 bool CRixHWI::getKeyboardLightArea(int* colors) {
   if (!colors) return true;
@@ -97,8 +100,9 @@ bool CRixHWI::getKeyboardLightArea(int* colors) {
 
 bool CRixHWI::getPressCounterFromDev(int* counters) {
   // The result stays true; a caller tells a failed read by its array, which
-  // is left as it was unless the read completed.
+  // is left as it was unless the read completed with all 348 bytes.
   if (!model || !model->readPressCounters() || !counters) return true;
+  if (model->lastReadBytes != 4 * CRix::kCounters) return true;
   for (int k = 0; k < PRESS_COUNTER_COUNT; ++k) counters[k] = model->pressCounters[k];
   return true;
 }

@@ -109,9 +109,11 @@ class PAVO_EXPORT CRixHWI {
 
   // colors: 261 ints. Always true.
   bool setKeyboardLightArea(const int* colors);
+  // True only when the whole table (261 bytes) and its end marker came.
   bool readKeyLightFromDev();
   bool getKeyboardLightArea(int* colors);
-  // counters: 87 ints. Always true (the previous values on a failed read).
+  // counters: 87 ints. Always true; the array is left as it was unless all
+  // 348 bytes and the end marker came.
   bool getPressCounterFromDev(int* counters);
 
   // Firmware as hex-record text, size bytes (a zero byte ends it earlier).

@@ -161,6 +161,7 @@ bool parseFaults(std::string_view text, Faults& faults, std::string* error) {
     else if (name == "bad_index") flag(f.badIndex);
     else if (name == "bad_type") flag(f.badType);
     else if (name == "no_end") flag(f.noEnd);
+    else if (name == "short_table") flag(f.shortTable);
     else if (name == "decoys") flag(f.decoys);
     else if (name == "detail_fail") flag(f.detailFail);
     else ok = false;
@@ -337,6 +338,7 @@ void Keyboard::chunkReply(std::uint8_t tag, const std::uint8_t* data, int size,
     Payload p = makeReport({0x00, tag, std::uint8_t(faults_.badCount ? 255 : n)});
     std::memcpy(p.data() + 3, data + at, n);
     replies.push_back(p);
+    if (faults_.shortTable) break;
   }
   if (!faults_.noEnd) replies.push_back(makeReport({0x00, kTransferEnd}));
 }

@@ -20,6 +20,7 @@
 //     bad_index        extra records with layer or key out of range
 //     bad_type         extra records of unknown types and unknown reports
 //     no_end           replies without their end marker
+//     short_table      light and counter replies end after their first chunk
 //     decoys           look-alike interfaces listed before the keyboard
 //                      (mi_00, upper-case markers, pid 543a, vendor 0484)
 //     detail_fail      an unreadable entry listed before the keyboard
@@ -61,6 +62,7 @@ struct Faults {
   bool badIndex = false;
   bool badType = false;
   bool noEnd = false;
+  bool shortTable = false;
   bool decoys = false;
   bool detailFail = false;
   int delayMs = 0;

@@ -352,7 +352,7 @@ TEST_F(DeviceTransfers, FailedLightReadChangesNothing) {
   ASSERT_TRUE(source->WriteLightToDevice());
   source->device.__closeDev();
 
-  for (const char* fault : {"fail_write:1", "fail_read:3", "silent", "no_end", "unplug_after:3"}) {
+  for (const char* fault : {"fail_write:1", "fail_read:3", "silent", "no_end", "short_table", "unplug_after:3"}) {
     SCOPED_TRACE(fault);
     setFaults(fault);
     auto cfg = openModel();
@@ -382,7 +382,7 @@ TEST_F(DeviceTransfers, CountersGiveHighestAndLowest) {
 }
 
 TEST_F(DeviceTransfers, FailedCounterReadChangesNothing) {
-  for (const char* fault : {"fail_write:1", "fail_read:2", "silent", "no_end", "unplug_after:3"}) {
+  for (const char* fault : {"fail_write:1", "fail_read:2", "silent", "no_end", "short_table", "unplug_after:3"}) {
     SCOPED_TRACE(fault);
     setFaults(fault);
     auto cfg = openModel();

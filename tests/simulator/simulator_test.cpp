@@ -37,14 +37,14 @@ TEST(Simulator, FaultSyntax) {
   Faults f;
   ASSERT_TRUE(pavo::sim::parseFaults(
       "fail_write:5,fail_read:2,silent,unplug_after:40,held,bad_count,bad_index,bad_type,no_end,"
-      "decoys,detail_fail,delay_ms:1,",
+      "short_table,decoys,detail_fail,delay_ms:1,",
       f));
   EXPECT_EQ(f.failWrite, 5);
   EXPECT_EQ(f.failRead, 2);
   EXPECT_EQ(f.unplugAfter, 40);
   EXPECT_EQ(f.delayMs, 1);
-  EXPECT_TRUE(f.silent && f.held && f.badCount && f.badIndex && f.badType && f.noEnd && f.decoys &&
-              f.detailFail);
+  EXPECT_TRUE(f.silent && f.held && f.badCount && f.badIndex && f.badType && f.noEnd && f.shortTable &&
+              f.decoys && f.detailFail);
   for (const char* bad : {"fail_write", "fail_write:x", "silent:3", "unknown", "delay_ms:-1"}) {
     Faults g;
     std::string error;
