@@ -181,4 +181,5 @@ class CXmlDocument {
   void LinkElement(int index, int parent, int after);
   void AdjustOffsets(int index, int delta);
   void GrowRecords();
+  bool OpensCleanly(int parent) const;
 };
