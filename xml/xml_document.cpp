@@ -30,7 +30,7 @@ void XmlRecordArray::Resize(int n) {
     segments_[seg] = std::move(fresh);
     sizes_[seg] = size;
   };
-  if (t > h && capacity_ > 0 && sizes_[h] < kSegment) realloc(h, kSegment);
+  if (t > h && sizes_[h] < kSegment) realloc(h, kSegment);
   int want = n - t * kSegment;
   if (sizes_[t] < want) realloc(t, want);
   capacity_ = std::max(capacity_, n);

@@ -198,3 +198,49 @@ TEST(Elements, EditedIndexMatchesAReparse) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Elements, EditsThatWouldChangeHowATagReadsAreRefused) {
+  struct {
+    const char* text;
+    bool add;  // add a child, else set an attribute
+  } cases[] = {
+      {"<r//>", true},     // opening would leave "/>" behind
+      {"<r?x/>", false},   // the attribute would split the name
+  };
+  for (const auto& c : cases) {
+    CXmlDocument doc(U(c.text));
+    ASSERT_TRUE(doc.FindElement());
+    std::u16string before = doc.documentText;
+    if (c.add) {
+      ASSERT_TRUE(doc.IntoElement());
+      EXPECT_FALSE(doc.AddElementAt(u"n")) << c.text;
+    } else {
+      EXPECT_FALSE(doc.SetAttributeAt(doc.currentPos, u"a", u"1")) << c.text;
+    }
+    EXPECT_EQ(doc.documentText, before) << c.text;
+    EXPECT_EQ(Outline(doc), Outline(CXmlDocument(doc.documentText))) << c.text;
+  }
+}
+
+TEST(Elements, LongTagsAndNamesKeepExactOffsets) {
+  // A start tag beyond 22 bits and an end tag name beyond 10 bits.
+  std::u16string name(2000, u'n');
+  std::u16string text = u"<r a=\"" + std::u16string(5000000, u'v') + u"\"/><" + name + u"></" + name + u">";
+  CXmlDocument doc(text);
+  EXPECT_EQ(doc.records[1].startTagLength, 5000009);
+  EXPECT_EQ(doc.records[2].endTagLength, 2003);
+  ASSERT_TRUE(doc.FindElement(u"r"));
+  ASSERT_TRUE(doc.SetAttributeAt(doc.currentPos, u"b", u"1"));
+  ASSERT_TRUE(doc.IntoElement());
+  ASSERT_TRUE(doc.AddElementAt(u"c"));
+  ASSERT_TRUE(doc.OutOfElement());
+  ASSERT_TRUE(doc.FindElement(name));
+  ASSERT_TRUE(doc.IntoElement());
+  ASSERT_TRUE(doc.AddElementAt(u"d"));
+  EXPECT_EQ(Outline(doc), Outline(CXmlDocument(doc.documentText)));
+  EXPECT_EQ(doc.GetTagNameAt(doc.currentPos), u"d");
+}
+
+}  // namespace

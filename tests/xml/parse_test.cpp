@@ -180,6 +180,11 @@ TEST(Parse, RecordArrayGrowsOneSegmentPerCall) {
   EXPECT_EQ(a[131071].start, 7);
   a.Clear();
   EXPECT_EQ(a.Capacity(), 0);
+  a.Resize(70000);  // from nothing straight into the second segment
+  a[0].start = 1;
+  a[69999].start = 2;
+  EXPECT_EQ(a.Capacity(), 70000);
+  EXPECT_EQ(a[0].start + a[69999].start, 3);
 }
 
 TEST(Parse, ConstructionAndReparse) {

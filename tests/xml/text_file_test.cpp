@@ -243,6 +243,18 @@ TEST_F(TextFile, FailedSaveLeavesTheOldFile) {
   EXPECT_EQ(Entries(), 1);
 }
 
+TEST_F(TextFile, RefusesFilesTooLongForOffsets) {
+  // Sparse: no disk space is used, and nothing may be allocated by its size.
+  FILE* f = std::fopen(Path("huge.xml").c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(ftruncate(fileno(f), 3ll << 30), 0);
+  std::fclose(f);
+  std::u16string text, log;
+  int flags = 0;
+  EXPECT_FALSE(CXmlDocument::LoadFile(Path("huge.xml"), text, flags, log));
+  EXPECT_EQ(A(log), "<file_error msg=\"File too large\" n=\"27\"/>");
+}
+
 TEST_F(TextFile, ModeFlagsNeverTurnALoadIntoAWrite) {
   Write("in.xml", "<r/>");
   chmod(Path("in.xml").c_str(), 0640);
