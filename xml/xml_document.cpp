@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <unordered_map>
 
 #include "xml/xml_internal.h"
@@ -10,6 +12,11 @@
 using namespace pavo::xml_detail;
 
 // ---- record array
+
+// Segments are allocated whole and left uninitialised (a record is written
+// in full before it is used), so growing never copies records and costs no
+// more than the pages it touches; the capacity follows the growth rule.
+void XmlRecordArray::FreeSegment::operator()(XmlElementRecord* p) const { std::free(p); }
 
 void XmlRecordArray::Resize(int n) {
   if (n <= 0) return;
@@ -19,27 +26,18 @@ void XmlRecordArray::Resize(int n) {
     t = h + 1;
     n = (h + 2) * kSegment;
   }
-  if (static_cast<int>(segments_.size()) <= t) {
-    segments_.resize(static_cast<size_t>(t) + 1);
-    sizes_.resize(static_cast<size_t>(t) + 1, 0);
+  while (static_cast<int>(segments_.size()) <= t) {
+    static_assert(std::is_trivially_copyable_v<XmlElementRecord>);
+    void* mem = std::malloc(sizeof(XmlElementRecord) * kSegment);
+    if (!mem) std::abort();
+    segments_.emplace_back(static_cast<XmlElementRecord*>(mem));
   }
-  auto realloc = [&](int seg, int size) {
-    auto fresh = std::make_unique<XmlElementRecord[]>(static_cast<size_t>(size));
-    if (segments_[seg])
-      std::copy_n(segments_[seg].get(), std::min(sizes_[seg], size), fresh.get());
-    segments_[seg] = std::move(fresh);
-    sizes_[seg] = size;
-  };
-  if (t > h && sizes_[h] < kSegment) realloc(h, kSegment);
-  int want = n - t * kSegment;
-  if (sizes_[t] < want) realloc(t, want);
   capacity_ = std::max(capacity_, n);
 }
 
 void XmlRecordArray::Clear() {
   segments_.clear();
   segments_.shrink_to_fit();
-  sizes_.clear();
   capacity_ = 0;
 }
 
@@ -404,7 +402,11 @@ class NameStack {
     int nameLen;
   };
 
-  explicit NameStack(const char16_t* text) : t_(text) { entries_.reserve(7); }
+  // Room for the deepest nesting the text can hold; pages that are never
+  // touched cost nothing, and the stack is never copied while it grows.
+  NameStack(const char16_t* text, int length) : t_(text) {
+    entries_.reserve(std::max<size_t>(7, static_cast<size_t>(length) / 3 + 1));
+  }
 
   size_t size() const { return entries_.size(); }
   const Entry& operator[](size_t i) const { return entries_[i]; }
@@ -494,7 +496,7 @@ void AppendEntries(std::u16string& log, const std::u16string& entries) {
 
 int CXmlDocument::ParseElements(XmlCursor& cur) {
   XmlNodeInfo info;
-  NameStack stack(cur.text);
+  NameStack stack(cur.text, cur.length);
   const char16_t* t = cur.text;
   int open = 0;
   int first = 0;

@@ -101,8 +101,10 @@ class XmlRecordArray {
   const XmlElementRecord& operator[](int i) const { return segments_[i >> 16][i & 0xFFFF]; }
 
  private:
-  std::vector<std::unique_ptr<XmlElementRecord[]>> segments_;
-  std::vector<int> sizes_;
+  struct FreeSegment {
+    void operator()(XmlElementRecord* p) const;
+  };
+  std::vector<std::unique_ptr<XmlElementRecord[], FreeSegment>> segments_;
   int capacity_ = 0;
 };
 

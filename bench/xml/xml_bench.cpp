@@ -117,7 +117,8 @@ void BM_Pavo_LoadParseWalk(benchmark::State& state) {
     CXmlDocument::LoadFile(f.path, doc.documentText, doc.flags, doc.resultLog);
     doc.ParseDocument();
     benchmark::DoNotOptimize(WalkPavo(doc));
-    pavoSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    double sec = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (pavoSeconds == 0 || sec < pavoSeconds) pavoSeconds = sec;
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes.size()));
 }
@@ -129,7 +130,8 @@ void BM_Pugi_LoadParseWalk(benchmark::State& state) {
     pugi::xml_document doc;
     doc.load_file(f.path.c_str());
     benchmark::DoNotOptimize(WalkPugi(doc));
-    pugiSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    double sec = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (pugiSeconds == 0 || sec < pugiSeconds) pugiSeconds = sec;
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes.size()));
 }
@@ -168,8 +170,9 @@ void BM_Pavo_NestedUnclosed(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Pavo_NestedUnclosed)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Pavo_LoadParseWalk)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Pugi_LoadParseWalk)->Unit(benchmark::kMillisecond);
+// Best of several runs each: the ratio is printed from the fastest.
+BENCHMARK(BM_Pavo_LoadParseWalk)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Pugi_LoadParseWalk)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Pavo_ParseOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pugi_ParseOnly)->Unit(benchmark::kMillisecond);
 
@@ -182,7 +185,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   if (pavoSeconds > 0 && pugiSeconds > 0) {
     double mb = static_cast<double>(Data().bytes.size()) / (1 << 20);
-    std::printf("\nload+parse+walk of %.1f MB: CXmlDocument %.0f MB/s, pugixml %.0f MB/s, ratio %.2fx\n", mb,
+    std::printf("\nload+parse+walk of %.1f MB, best run: CXmlDocument %.0f MB/s, pugixml %.0f MB/s, time ratio %.2fx\n", mb,
                 mb / pavoSeconds, mb / pugiSeconds, pavoSeconds / pugiSeconds);
   }
   return 0;
