@@ -603,7 +603,7 @@ int CXmlDocument::ParseElements(XmlCursor& cur) {
 void CXmlDocument::NameAt(int index, int& pos, int& len) const {
   const int n = static_cast<int>(documentText.size());
   const char16_t* t = documentText.data();
-  int i = records[index].start + 1;
+  int i = std::clamp(records[index].start + 1, 0, n);
   while (i < n && IsWs(t[i])) ++i;
   pos = i;
   if (i >= n) {

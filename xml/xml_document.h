@@ -184,4 +184,5 @@ class CXmlDocument {
   void AdjustOffsets(int index, int delta);
   void GrowRecords();
   bool OpensCleanly(int parent) const;
+  bool IndexMatchesText() const;
 };

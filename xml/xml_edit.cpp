@@ -298,7 +298,7 @@ bool FitsText(size_t size, size_t add) { return add <= static_cast<size_t>(INT_M
 
 bool CXmlDocument::SetAttributeAt(int index, std::u16string_view name, std::u16string_view value) {
   index = ValidIndex(index);
-  if (!index || nodeKind != XML_NODE_ELEMENT || !ValidAttributeName(name)) return false;
+  if (!index || nodeKind != XML_NODE_ELEMENT || !ValidAttributeName(name) || !IndexMatchesText()) return false;
   XmlElementRecord& r = records[index];
   int limit = r.start + r.startTagLength - 1;
   if (limit >= static_cast<int>(documentText.size()) || documentText[static_cast<size_t>(limit)] != u'>')
@@ -476,6 +476,12 @@ void CXmlDocument::AdjustOffsets(int index, int d) {
   }
 }
 
+// Edits need an index that describes the text (a text changed behind the
+// index's back must be parsed again first).
+bool CXmlDocument::IndexMatchesText() const {
+  return usedRecords >= 1 && static_cast<size_t>(records[0].length) == documentText.size();
+}
+
 // An empty-element parent loses the "/" of its "/>"; its tag must then
 // read as a start tag of the same name.
 bool CXmlDocument::OpensCleanly(int parent) const {
@@ -496,7 +502,7 @@ bool CXmlDocument::OpensCleanly(int parent) const {
 }
 
 bool CXmlDocument::AddElementAt(std::u16string_view name, std::u16string_view value, int options) {
-  if (!ValidElementName(name)) return false;
+  if (!ValidElementName(name) || !IndexMatchesText()) return false;
   std::u16string text = u"<";
   text += name;
   int length, startTag, endTag;

@@ -268,6 +268,15 @@ TEST(Navigate, BadIndexesAreTheDocument) {
     EXPECT_FALSE(doc.SetAttributeAt(index, u"a", u"2")) << index;
   }
   EXPECT_EQ(doc.GetAttributeAt(1, u"a"), u"1");
+  // A text changed behind the index: reads stay inside it, edits are refused.
+  doc.documentText = u"<";
+  EXPECT_EQ(doc.GetTagNameAt(1), u"");
+  EXPECT_EQ(doc.GetAttributeAt(1, u"a"), u"");
+  EXPECT_FALSE(doc.SetAttributeAt(1, u"a", u"2"));
+  EXPECT_FALSE(doc.AddElementAt(u"b"));
+  EXPECT_FALSE(doc.FindElement(u"r"));
+  doc.ParseDocument();
+  EXPECT_EQ(doc.usedRecords, 1);
 }
 
 }  // namespace
