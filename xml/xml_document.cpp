@@ -13,12 +13,14 @@ using namespace pavo::xml_detail;
 
 // ---- record array
 
-// Segments are allocated whole and left uninitialised (a record is written
-// in full before it is used), so growing never copies records and costs no
-// more than the pages it touches; the capacity follows the growth rule.
+// A segment's storage grows by doubling up to 65,536 records through
+// realloc (large blocks move by remapping, not copying) and is left
+// uninitialised: a record is written in full before it is used. The capacity
+// follows the growth rule.
 void XmlRecordArray::FreeSegment::operator()(XmlElementRecord* p) const { std::free(p); }
 
 void XmlRecordArray::Resize(int n) {
+  static_assert(std::is_trivially_copyable_v<XmlElementRecord>);
   if (n <= 0) return;
   int h = capacity_ ? (capacity_ - 1) >> 16 : 0;
   int t = (n - 1) >> 16;
@@ -26,18 +28,28 @@ void XmlRecordArray::Resize(int n) {
     t = h + 1;
     n = (h + 2) * kSegment;
   }
-  while (static_cast<int>(segments_.size()) <= t) {
-    static_assert(std::is_trivially_copyable_v<XmlElementRecord>);
-    void* mem = std::malloc(sizeof(XmlElementRecord) * kSegment);
-    if (!mem) std::abort();
-    segments_.emplace_back(static_cast<XmlElementRecord*>(mem));
+  if (static_cast<int>(segments_.size()) <= t) {
+    segments_.resize(static_cast<size_t>(t) + 1);
+    sizes_.resize(static_cast<size_t>(t) + 1, 0);
   }
+  auto grow = [&](int seg, int want) {
+    if (sizes_[seg] >= want) return;
+    int size = std::max(want, std::min(kSegment, std::max(64, sizes_[seg] * 2)));
+    void* mem = std::realloc(segments_[seg].get(), sizeof(XmlElementRecord) * static_cast<size_t>(size));
+    if (!mem) std::abort();
+    (void)segments_[seg].release();
+    segments_[seg].reset(static_cast<XmlElementRecord*>(mem));
+    sizes_[seg] = size;
+  };
+  for (int seg = h; seg < t; ++seg) grow(seg, kSegment);
+  grow(t, n - t * kSegment);
   capacity_ = std::max(capacity_, n);
 }
 
 void XmlRecordArray::Clear() {
   segments_.clear();
   segments_.shrink_to_fit();
+  sizes_.clear();
   capacity_ = 0;
 }
 

@@ -105,6 +105,7 @@ class XmlRecordArray {
     void operator()(XmlElementRecord* p) const;
   };
   std::vector<std::unique_ptr<XmlElementRecord[], FreeSegment>> segments_;
+  std::vector<int> sizes_;  // records each segment has room for
   int capacity_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -241,6 +242,26 @@ TEST_F(TextFile, FailedSaveLeavesTheOldFile) {
   EXPECT_NE(A(log).find("<file_error msg=\"File too large\" n=\"27\"/>"), std::string::npos) << A(log);
   EXPECT_EQ(Read("p.pro"), "old contents");
   EXPECT_EQ(Entries(), 1);
+}
+
+TEST_F(TextFile, LargeUtf8FilesDecodeAcrossBlocks) {
+  // Sequences cut by the 1 MB read blocks, valid or not, with nulls about.
+  const std::string tails[] = {"\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xC3\xA9", "\xE2\x82x", "\xF0\x9F",
+                               std::string("\xC3\0\xA9", 3)};
+  for (const auto& tail : tails) {
+    for (int shift = 1; shift <= 3; ++shift) {
+      std::string bytes = "<?xml encoding=\"UTF-8\"?><r>";
+      bytes.resize((1u << 20) - static_cast<size_t>(shift), 'a');
+      bytes += tail + "\xE2\x82\xAC</r>";
+      Write("big.xml", bytes);
+      std::u16string text, log;
+      int flags = 0;
+      ASSERT_TRUE(CXmlDocument::LoadFile(Path("big.xml"), text, flags, log));
+      std::string expect = bytes;
+      expect.erase(std::remove(expect.begin(), expect.end(), '\0'), expect.end());
+      ASSERT_EQ(text, U(expect)) << shift;
+    }
+  }
 }
 
 TEST_F(TextFile, RefusesFilesTooLongForOffsets) {
