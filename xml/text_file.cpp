@@ -395,6 +395,11 @@ bool CXmlTextFile::OpenFile(std::string_view pathView) {
     ReportFileError(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
     return false;
   }
+  // A file that could not be opened for writing is not replaced either.
+  if (exists && ::access(path.c_str(), W_OK) != 0) {
+    ReportFileError(errno);
+    return false;
+  }
   if (append) {
     int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) {

@@ -146,6 +146,14 @@ TEST_F(TextFile, SaveWritesTheDeclaredEncoding) {
        "length=\"13\"/>"},
       {u"", 0, "", "<write encoding=\"\" length=\"0\"/>"},
   };
+  // Of several marks the first in table order decides.
+  {
+    std::u16string log;
+    int flags = XML_FLAG_UTF16LE_BOM | XML_FLAG_UTF8_BOM;
+    EXPECT_TRUE(CXmlDocument::SaveFile(Path("out.xml"), u"<r/>", flags, log));
+    EXPECT_EQ(Read("out.xml"), "\xEF\xBB\xBF<r/>");
+    EXPECT_EQ(flags, XML_FLAG_UTF8_BOM);
+  }
   for (const auto& c : cases) {
     std::u16string log;
     int flags = c.flags;
