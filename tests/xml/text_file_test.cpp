@@ -272,6 +272,20 @@ TEST_F(TextFile, LargeUtf8FilesDecodeAcrossBlocks) {
   }
 }
 
+TEST_F(TextFile, AFileThatShrinksIsReadAsFarAsItGoes) {
+  const std::string encodings[] = {"<?xml encoding=\"UTF-8\"?>", "<?xml encoding=\"ISO-8859-1\"?>"};
+  for (const auto& decl : encodings) {
+    Write("in.xml", decl + std::string(4000, 'x'));
+    CXmlTextFile file(XML_FILE_READ);
+    ASSERT_TRUE(file.OpenFile(Path("in.xml")));
+    ASSERT_EQ(truncate(Path("in.xml").c_str(), static_cast<off_t>(decl.size() + 5)), 0);
+    std::u16string text;
+    EXPECT_TRUE(file.ReadText(text));
+    EXPECT_EQ(A(text), decl + "xxxxx");
+    EXPECT_NE(A(file.log).find("length=\"" + std::to_string(decl.size() + 5) + "\""), std::string::npos) << A(file.log);
+  }
+}
+
 TEST_F(TextFile, RefusesFilesTooLongForOffsets) {
   // Sparse: no disk space is used, and nothing may be allocated by its size.
   FILE* f = std::fopen(Path("huge.xml").c_str(), "wb");
