@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 #include "platform/text/codepage.h"
@@ -394,6 +395,11 @@ bool CXmlTextFile::OpenFile(std::string_view pathView) {
     ReportFileError(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
     return false;
   }
+  // A file that could not be opened for writing is not replaced either.
+  if (exists && ::access(path.c_str(), W_OK) != 0) {
+    ReportFileError(errno);
+    return false;
+  }
   if (append) {
     int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) {
@@ -519,18 +525,21 @@ bool CXmlTextFile::ReadText(std::u16string& out) {
     if (flags & XML_FLAG_UTF16BE_BOM) AddResult(log, u"endian_swap");
     return true;
   }
-  std::string buffer(static_cast<size_t>(bytes), '\0');
+  if (!encoding.empty() && PlatformCodePage(encoding) == text::kCodePageUtf8) return ReadUtf8(bytes, out);
+  // Not zero-filled first: the read writes it.
+  std::unique_ptr<char[]> storage(new char[static_cast<size_t>(bytes)]);
   int64_t got;
-  if (!ReadBlock(buffer.data(), bytes, got)) return false;
+  if (!ReadBlock(storage.get(), bytes, got)) return false;
   position += got;
-  buffer.resize(static_cast<size_t>(got));
+  size_t size = static_cast<size_t>(got);
   AddResult(log, u"read", encoding, static_cast<int>(got), -1, XML_RESULT_ENCODING | XML_RESULT_LENGTH);
-  if (std::memchr(buffer.data(), 0, buffer.size())) {
-    auto end = std::remove(buffer.begin(), buffer.end(), '\0');
-    size_t nulls = static_cast<size_t>(buffer.end() - end);
-    buffer.erase(end, buffer.end());
+  if (std::memchr(storage.get(), 0, size)) {
+    char* end = std::remove(storage.get(), storage.get() + size, '\0');
+    size_t nulls = size - static_cast<size_t>(end - storage.get());
+    size -= nulls;
     AddResult(log, u"nulls_removed", {}, static_cast<int>(nulls), -1, XML_RESULT_COUNT);
   }
+  std::string_view buffer(storage.get(), size);
   if (encoding.empty()) {
     if (IsValidUtf8(reinterpret_cast<const unsigned char*>(buffer.data()), buffer.size())) {
       encoding = u"UTF-8";
@@ -546,6 +555,57 @@ bool CXmlTextFile::ReadText(std::u16string& out) {
     ReportFileError(EFBIG);
     return false;
   }
+  AddResult(log, u"converted_to", u"UTF-16", static_cast<int>(out.size()), -1,
+            XML_RESULT_ENCODING | XML_RESULT_LENGTH);
+  return true;
+}
+
+// UTF-8 is decoded block by block, so that the file's bytes never need a
+// buffer of their own.
+bool CXmlTextFile::ReadUtf8(int64_t bytes, std::u16string& out) {
+  constexpr int64_t kBlock = 1 << 20;
+  std::unique_ptr<char[]> block(new char[static_cast<size_t>(std::min(bytes, kBlock)) + 4]);
+  out.reserve(static_cast<size_t>(bytes));
+  int64_t total = 0;
+  size_t nulls = 0, carry = 0;
+  while (total < bytes) {
+    int64_t want = std::min(bytes - total, kBlock);
+    int64_t got;
+    if (!ReadBlock(block.get() + carry, want, got)) {
+      out.clear();
+      return false;
+    }
+    position += got;
+    total += got;
+    size_t size = carry + static_cast<size_t>(got);
+    if (std::memchr(block.get() + carry, 0, static_cast<size_t>(got))) {
+      char* end = std::remove(block.get() + carry, block.get() + size, '\0');
+      size_t removed = size - static_cast<size_t>(end - block.get());
+      nulls += removed;
+      size -= removed;
+    }
+    bool last = got < want || total >= bytes;
+    // Keep back a sequence that the next block may complete.
+    size_t keep = 0;
+    if (!last) {
+      const auto* b = reinterpret_cast<const unsigned char*>(block.get());
+      for (size_t k = 1; k <= 3 && k <= size; ++k) {
+        unsigned char c = b[size - k];
+        if (c < 0x80) break;
+        if (c >= 0xC0) {
+          size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+          if (need > k) keep = k;
+          break;
+        }
+      }
+    }
+    text::decodeUtf8Append(std::string_view(block.get(), size - keep), out);
+    std::memmove(block.get(), block.get() + size - keep, keep);
+    carry = keep;
+    if (last) break;
+  }
+  AddResult(log, u"read", encoding, static_cast<int>(total), -1, XML_RESULT_ENCODING | XML_RESULT_LENGTH);
+  if (nulls) AddResult(log, u"nulls_removed", {}, static_cast<int>(nulls), -1, XML_RESULT_COUNT);
   AddResult(log, u"converted_to", u"UTF-16", static_cast<int>(out.size()), -1,
             XML_RESULT_ENCODING | XML_RESULT_LENGTH);
   return true;

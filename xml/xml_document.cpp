@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <unordered_map>
 
 #include "xml/xml_internal.h"
@@ -11,7 +13,14 @@ using namespace pavo::xml_detail;
 
 // ---- record array
 
+// A segment's storage grows by doubling up to 65,536 records through
+// realloc (large blocks move by remapping, not copying) and is left
+// uninitialised: a record is written in full before it is used. The capacity
+// follows the growth rule.
+void XmlRecordArray::FreeSegment::operator()(XmlElementRecord* p) const { std::free(p); }
+
 void XmlRecordArray::Resize(int n) {
+  static_assert(std::is_trivially_copyable_v<XmlElementRecord>);
   if (n <= 0) return;
   int h = capacity_ ? (capacity_ - 1) >> 16 : 0;
   int t = (n - 1) >> 16;
@@ -23,16 +32,17 @@ void XmlRecordArray::Resize(int n) {
     segments_.resize(static_cast<size_t>(t) + 1);
     sizes_.resize(static_cast<size_t>(t) + 1, 0);
   }
-  auto realloc = [&](int seg, int size) {
-    auto fresh = std::make_unique<XmlElementRecord[]>(static_cast<size_t>(size));
-    if (segments_[seg])
-      std::copy_n(segments_[seg].get(), std::min(sizes_[seg], size), fresh.get());
-    segments_[seg] = std::move(fresh);
+  auto grow = [&](int seg, int want) {
+    if (sizes_[seg] >= want) return;
+    int size = std::max(want, std::min(kSegment, std::max(64, sizes_[seg] * 2)));
+    void* mem = std::realloc(segments_[seg].get(), sizeof(XmlElementRecord) * static_cast<size_t>(size));
+    if (!mem) std::abort();
+    (void)segments_[seg].release();
+    segments_[seg].reset(static_cast<XmlElementRecord*>(mem));
     sizes_[seg] = size;
   };
-  if (t > h && capacity_ > 0 && sizes_[h] < kSegment) realloc(h, kSegment);
-  int want = n - t * kSegment;
-  if (sizes_[t] < want) realloc(t, want);
+  for (int seg = h; seg < t; ++seg) grow(seg, kSegment);
+  grow(t, n - t * kSegment);
   capacity_ = std::max(capacity_, n);
 }
 
@@ -404,7 +414,11 @@ class NameStack {
     int nameLen;
   };
 
-  explicit NameStack(const char16_t* text) : t_(text) { entries_.reserve(7); }
+  // Room for the deepest nesting the text can hold; pages that are never
+  // touched cost nothing, and the stack is never copied while it grows.
+  NameStack(const char16_t* text, int length) : t_(text) {
+    entries_.reserve(std::max<size_t>(7, static_cast<size_t>(length) / 3 + 1));
+  }
 
   size_t size() const { return entries_.size(); }
   const Entry& operator[](size_t i) const { return entries_[i]; }
@@ -494,7 +508,7 @@ void AppendEntries(std::u16string& log, const std::u16string& entries) {
 
 int CXmlDocument::ParseElements(XmlCursor& cur) {
   XmlNodeInfo info;
-  NameStack stack(cur.text);
+  NameStack stack(cur.text, cur.length);
   const char16_t* t = cur.text;
   int open = 0;
   int first = 0;
@@ -601,7 +615,7 @@ int CXmlDocument::ParseElements(XmlCursor& cur) {
 void CXmlDocument::NameAt(int index, int& pos, int& len) const {
   const int n = static_cast<int>(documentText.size());
   const char16_t* t = documentText.data();
-  int i = records[index].start + 1;
+  int i = std::clamp(records[index].start + 1, 0, n);
   while (i < n && IsWs(t[i])) ++i;
   pos = i;
   if (i >= n) {

@@ -101,8 +101,11 @@ class XmlRecordArray {
   const XmlElementRecord& operator[](int i) const { return segments_[i >> 16][i & 0xFFFF]; }
 
  private:
-  std::vector<std::unique_ptr<XmlElementRecord[]>> segments_;
-  std::vector<int> sizes_;
+  struct FreeSegment {
+    void operator()(XmlElementRecord* p) const;
+  };
+  std::vector<std::unique_ptr<XmlElementRecord[], FreeSegment>> segments_;
+  std::vector<int> sizes_;  // records each segment has room for
   int capacity_ = 0;
 };
 
@@ -181,4 +184,6 @@ class CXmlDocument {
   void LinkElement(int index, int parent, int after);
   void AdjustOffsets(int index, int delta);
   void GrowRecords();
+  bool OpensCleanly(int parent) const;
+  bool IndexMatchesText() const;
 };

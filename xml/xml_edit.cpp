@@ -281,13 +281,24 @@ bool ValidElementName(std::u16string_view name) {
   return std::none_of(name.begin(), name.end(), [](char16_t c) { return IsNameTokenEnd(c); });
 }
 
+bool TagIsEmpty(const std::u16string& text, int start, int& nameLength) {
+  XmlCursor cur;
+  cur.text = text.data();
+  cur.length = static_cast<int>(text.size());
+  cur.pos = start;
+  XmlNodeInfo info;
+  bool empty = CXmlDocument::NextNode(cur, info) == XML_NODE_ELEMENT && info.emptyElement;
+  nameLength = cur.nameEnd - cur.nameStart;
+  return empty;
+}
+
 bool FitsText(size_t size, size_t add) { return add <= static_cast<size_t>(INT_MAX - 1) - size; }
 
 }  // namespace
 
 bool CXmlDocument::SetAttributeAt(int index, std::u16string_view name, std::u16string_view value) {
   index = ValidIndex(index);
-  if (!index || nodeKind != XML_NODE_ELEMENT || !ValidAttributeName(name)) return false;
+  if (!index || nodeKind != XML_NODE_ELEMENT || !ValidAttributeName(name) || !IndexMatchesText()) return false;
   XmlElementRecord& r = records[index];
   int limit = r.start + r.startTagLength - 1;
   if (limit >= static_cast<int>(documentText.size()) || documentText[static_cast<size_t>(limit)] != u'>')
@@ -316,8 +327,23 @@ bool CXmlDocument::SetAttributeAt(int index, std::u16string_view name, std::u16s
       at = limit - 1;  // keep "/>" together
   }
   if (!FitsText(documentText.size(), insert.size())) return false;
+  int nameLength = 0;
+  bool wasEmpty = TagIsEmpty(documentText, r.start, nameLength);
+  std::u16string old = documentText.substr(static_cast<size_t>(at), static_cast<size_t>(replaced));
   documentText.replace(static_cast<size_t>(at), static_cast<size_t>(replaced), insert);
   int d = static_cast<int>(insert.size()) - replaced;
+  // A tag of unusual form could read differently once changed; such an edit
+  // is taken back rather than left to shift the index.
+  XmlCursor cur;
+  cur.text = documentText.data();
+  cur.length = static_cast<int>(documentText.size());
+  cur.pos = r.start;
+  XmlNodeInfo info;
+  if (NextNode(cur, info) != XML_NODE_ELEMENT || info.length != r.startTagLength + d ||
+      info.emptyElement != wasEmpty || cur.nameEnd - cur.nameStart != nameLength) {
+    documentText.replace(static_cast<size_t>(at), insert.size(), old);
+    return false;
+  }
   XmlElementRecord& e = records[index];
   e.startTagLength += d;
   e.length += d;
@@ -364,7 +390,10 @@ int CXmlDocument::InsertElementText(std::u16string& text, int& replaced, int opt
   if (lineBreaks) text += u"\r\n";
   int start = pos;
   if (tagOnly) {
-    std::u16string name = GetTagNameAt(P);
+    // The end tag repeats the start tag's name as the parse reads it.
+    std::u16string name;
+    for (int i = records[P].start + 1; i < n && !IsTagNameEnd(documentText[static_cast<size_t>(i)]); ++i)
+      name.push_back(documentText[static_cast<size_t>(i)]);
     std::u16string ins = u">";
     if (lineBreaks) ins += u"\r\n";
     ins += text;
@@ -447,8 +476,33 @@ void CXmlDocument::AdjustOffsets(int index, int d) {
   }
 }
 
+// Edits need an index that describes the text (a text changed behind the
+// index's back must be parsed again first).
+bool CXmlDocument::IndexMatchesText() const {
+  return usedRecords >= 1 && static_cast<size_t>(records[0].length) == documentText.size();
+}
+
+// An empty-element parent loses the "/" of its "/>"; its tag must then
+// read as a start tag of the same name.
+bool CXmlDocument::OpensCleanly(int parent) const {
+  if (!parent) return true;
+  const XmlElementRecord& p = records[parent];
+  if (p.startTagLength != p.length || (p.flags & XML_RECORD_UNENDED)) return true;
+  if (p.startTagLength < 3) return false;
+  std::u16string tag = documentText.substr(static_cast<size_t>(p.start), static_cast<size_t>(p.startTagLength));
+  int oldName;
+  TagIsEmpty(tag, 0, oldName);
+  tag.erase(tag.size() - 2, 1);
+  XmlCursor cur;
+  cur.text = tag.data();
+  cur.length = static_cast<int>(tag.size());
+  XmlNodeInfo info;
+  return NextNode(cur, info) == XML_NODE_ELEMENT && !info.emptyElement && info.length == cur.length &&
+         cur.nameEnd - cur.nameStart == oldName;
+}
+
 bool CXmlDocument::AddElementAt(std::u16string_view name, std::u16string_view value, int options) {
-  if (!ValidElementName(name)) return false;
+  if (!ValidElementName(name) || !IndexMatchesText()) return false;
   std::u16string text = u"<";
   text += name;
   int length, startTag, endTag;
@@ -469,6 +523,7 @@ bool CXmlDocument::AddElementAt(std::u16string_view name, std::u16string_view va
   // Room for the element, its line break and an opened parent's end tag.
   size_t extra = text.size() + 8 + (parentPos ? static_cast<size_t>(records[ValidIndex(parentPos)].startTagLength) : 0);
   if (!FitsText(documentText.size(), extra) || usedRecords == INT_MAX) return false;
+  if (!OpensCleanly(ValidIndex(parentPos))) return false;
   GrowRecords();
   int idx = usedRecords++;
   int replaced;

@@ -31,6 +31,7 @@ class CXmlTextFile {
 
  private:
   bool ReadBlock(char* buffer, int64_t bytes, int64_t& got);
+  bool ReadUtf8(int64_t bytes, std::u16string& out);
   bool WriteBlock(const char* data, size_t bytes, size_t units);
   void ReportFileError(int error);
 

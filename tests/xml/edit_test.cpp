@@ -198,3 +198,112 @@ TEST(Elements, EditedIndexMatchesAReparse) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Elements, EditsThatWouldChangeHowATagReadsAreRefused) {
+  struct {
+    const char* text;
+    bool add;  // add a child, else set an attribute
+  } cases[] = {
+      {"<r//>", true},     // opening would leave "/>" behind
+      {"<r?x/>", false},   // the attribute would split the name
+  };
+  for (const auto& c : cases) {
+    CXmlDocument doc(U(c.text));
+    ASSERT_TRUE(doc.FindElement());
+    std::u16string before = doc.documentText;
+    if (c.add) {
+      ASSERT_TRUE(doc.IntoElement());
+      EXPECT_FALSE(doc.AddElementAt(u"n")) << c.text;
+    } else {
+      EXPECT_FALSE(doc.SetAttributeAt(doc.currentPos, u"a", u"1")) << c.text;
+    }
+    EXPECT_EQ(doc.documentText, before) << c.text;
+    EXPECT_EQ(Outline(doc), Outline(CXmlDocument(doc.documentText))) << c.text;
+  }
+}
+
+TEST(Elements, LongTagsAndNamesKeepExactOffsets) {
+  // A start tag beyond 22 bits and an end tag name beyond 10 bits.
+  std::u16string name(2000, u'n');
+  std::u16string text = u"<r a=\"" + std::u16string(5000000, u'v') + u"\"/><" + name + u"></" + name + u">";
+  CXmlDocument doc(text);
+  EXPECT_EQ(doc.records[1].startTagLength, 5000009);
+  EXPECT_EQ(doc.records[2].endTagLength, 2003);
+  ASSERT_TRUE(doc.FindElement(u"r"));
+  ASSERT_TRUE(doc.SetAttributeAt(doc.currentPos, u"b", u"1"));
+  ASSERT_TRUE(doc.IntoElement());
+  ASSERT_TRUE(doc.AddElementAt(u"c"));
+  ASSERT_TRUE(doc.OutOfElement());
+  ASSERT_TRUE(doc.FindElement(name));
+  ASSERT_TRUE(doc.IntoElement());
+  ASSERT_TRUE(doc.AddElementAt(u"d"));
+  EXPECT_EQ(Outline(doc), Outline(CXmlDocument(doc.documentText)));
+  EXPECT_EQ(doc.GetTagNameAt(doc.currentPos), u"d");
+}
+
+}  // namespace
+
+namespace {
+
+void WriteEmptyList(CXmlDocument& doc) {
+  doc.AddElementAt(u"List");
+  for (const char16_t* a : {u"SizeOfView", u"ViewStartAt", u"CursorPos", u"Cycles", u"IsAutoInterval", u"Delay",
+                            u"PlayMode"})
+    doc.SetAttributeInt(doc.currentPos, a, 0);
+}
+
+// The whole shape of an empty profile, built as the profile writer builds it.
+TEST(Elements, EmptyProfileLayout) {
+  CXmlDocument doc(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
+  doc.AddElementAt(u"PAVO");
+  doc.IntoElement();
+  for (const char16_t* sec : {u"PredefinedCombo", u"PredefinedMacro", u"PredefinedEmu"}) {
+    doc.AddElementAt(sec);
+    doc.IntoElement();
+    WriteEmptyList(doc);
+    doc.OutOfElement();
+  }
+  doc.AddElementAt(u"BackgroundLightSettings");
+  doc.IntoElement();
+  for (int i = 1; i <= 87; ++i) {
+    doc.AddElementAt(u"AREA");
+    for (const char16_t* a : {u"ID", u"Red", u"Green", u"Blue"}) doc.SetAttributeInt(doc.currentPos, a, i);
+  }
+  doc.OutOfElement();
+  doc.AddElementAt(u"CurrentSettings");
+  doc.IntoElement();
+  for (int key = 1; key <= 87; ++key)
+    for (int layer = 0; layer < 2; ++layer) {
+      doc.AddElementAt(u"KEY");
+      doc.SetAttributeInt(doc.currentPos, u"ID", key);
+      doc.SetAttributeInt(doc.currentPos, u"Level", layer);
+      doc.IntoElement();
+      doc.AddElementAt(u"ComboKey");
+      doc.IntoElement();
+      WriteEmptyList(doc);
+      doc.OutOfElement();
+      doc.OutOfElement();
+    }
+  doc.OutOfElement();
+  doc.OutOfElement();
+  const std::string text = A(doc.documentText);
+  size_t lines = 0, pos = 0;
+  for (; (pos = text.find("\r\n", pos)) != std::string::npos; pos += 2) ++lines;
+  EXPECT_EQ(lines, 973u);
+  EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1);
+  EXPECT_EQ(text.substr(text.size() - 9), "</PAVO>\r\n");
+  EXPECT_NE(text.find("\r\n<AREA ID=\"87\" Red=\"87\" Green=\"87\" Blue=\"87\"/>\r\n</BackgroundLightSettings>\r\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("\r\n<KEY ID=\"1\" Level=\"1\">\r\n<ComboKey>\r\n<List SizeOfView=\"0\" ViewStartAt=\"0\" "
+                      "CursorPos=\"0\" Cycles=\"0\" IsAutoInterval=\"0\" Delay=\"0\" PlayMode=\"0\"/>\r\n</ComboKey>"
+                      "\r\n</KEY>\r\n"),
+            std::string::npos);
+  CXmlDocument reparsed(doc.documentText);
+  EXPECT_TRUE(reparsed.IsDocumentWellFormed());
+  EXPECT_EQ(reparsed.resultLog, u"");
+  EXPECT_EQ(Outline(doc), Outline(reparsed));
+}
+
+}  // namespace

@@ -180,6 +180,11 @@ TEST(Parse, RecordArrayGrowsOneSegmentPerCall) {
   EXPECT_EQ(a[131071].start, 7);
   a.Clear();
   EXPECT_EQ(a.Capacity(), 0);
+  a.Resize(70000);  // from nothing straight into the second segment
+  a[0].start = 1;
+  a[69999].start = 2;
+  EXPECT_EQ(a.Capacity(), 70000);
+  EXPECT_EQ(a[0].start + a[69999].start, 3);
 }
 
 TEST(Parse, ConstructionAndReparse) {
@@ -263,6 +268,15 @@ TEST(Navigate, BadIndexesAreTheDocument) {
     EXPECT_FALSE(doc.SetAttributeAt(index, u"a", u"2")) << index;
   }
   EXPECT_EQ(doc.GetAttributeAt(1, u"a"), u"1");
+  // A text changed behind the index: reads stay inside it, edits are refused.
+  doc.documentText = u"<";
+  EXPECT_EQ(doc.GetTagNameAt(1), u"");
+  EXPECT_EQ(doc.GetAttributeAt(1, u"a"), u"");
+  EXPECT_FALSE(doc.SetAttributeAt(1, u"a", u"2"));
+  EXPECT_FALSE(doc.AddElementAt(u"b"));
+  EXPECT_FALSE(doc.FindElement(u"r"));
+  doc.ParseDocument();
+  EXPECT_EQ(doc.usedRecords, 1);
 }
 
 }  // namespace

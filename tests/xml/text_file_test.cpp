@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -145,6 +146,14 @@ TEST_F(TextFile, SaveWritesTheDeclaredEncoding) {
        "length=\"13\"/>"},
       {u"", 0, "", "<write encoding=\"\" length=\"0\"/>"},
   };
+  // Of several marks the first in table order decides.
+  {
+    std::u16string log;
+    int flags = XML_FLAG_UTF16LE_BOM | XML_FLAG_UTF8_BOM;
+    EXPECT_TRUE(CXmlDocument::SaveFile(Path("out.xml"), u"<r/>", flags, log));
+    EXPECT_EQ(Read("out.xml"), "\xEF\xBB\xBF<r/>");
+    EXPECT_EQ(flags, XML_FLAG_UTF8_BOM);
+  }
   for (const auto& c : cases) {
     std::u16string log;
     int flags = c.flags;
@@ -241,6 +250,52 @@ TEST_F(TextFile, FailedSaveLeavesTheOldFile) {
   EXPECT_NE(A(log).find("<file_error msg=\"File too large\" n=\"27\"/>"), std::string::npos) << A(log);
   EXPECT_EQ(Read("p.pro"), "old contents");
   EXPECT_EQ(Entries(), 1);
+}
+
+TEST_F(TextFile, LargeUtf8FilesDecodeAcrossBlocks) {
+  // Sequences cut by the 1 MB read blocks, valid or not, with nulls about.
+  const std::string tails[] = {"\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xC3\xA9", "\xE2\x82x", "\xF0\x9F",
+                               std::string("\xC3\0\xA9", 3)};
+  for (const auto& tail : tails) {
+    for (int shift = 1; shift <= 3; ++shift) {
+      std::string bytes = "<?xml encoding=\"UTF-8\"?><r>";
+      bytes.resize((1u << 20) - static_cast<size_t>(shift), 'a');
+      bytes += tail + "\xE2\x82\xAC</r>";
+      Write("big.xml", bytes);
+      std::u16string text, log;
+      int flags = 0;
+      ASSERT_TRUE(CXmlDocument::LoadFile(Path("big.xml"), text, flags, log));
+      std::string expect = bytes;
+      expect.erase(std::remove(expect.begin(), expect.end(), '\0'), expect.end());
+      ASSERT_EQ(text, U(expect)) << shift;
+    }
+  }
+}
+
+TEST_F(TextFile, AFileThatShrinksIsReadAsFarAsItGoes) {
+  const std::string encodings[] = {"<?xml encoding=\"UTF-8\"?>", "<?xml encoding=\"ISO-8859-1\"?>"};
+  for (const auto& decl : encodings) {
+    Write("in.xml", decl + std::string(4000, 'x'));
+    CXmlTextFile file(XML_FILE_READ);
+    ASSERT_TRUE(file.OpenFile(Path("in.xml")));
+    ASSERT_EQ(truncate(Path("in.xml").c_str(), static_cast<off_t>(decl.size() + 5)), 0);
+    std::u16string text;
+    EXPECT_TRUE(file.ReadText(text));
+    EXPECT_EQ(A(text), decl + "xxxxx");
+    EXPECT_NE(A(file.log).find("length=\"" + std::to_string(decl.size() + 5) + "\""), std::string::npos) << A(file.log);
+  }
+}
+
+TEST_F(TextFile, RefusesFilesTooLongForOffsets) {
+  // Sparse: no disk space is used, and nothing may be allocated by its size.
+  FILE* f = std::fopen(Path("huge.xml").c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(ftruncate(fileno(f), 3ll << 30), 0);
+  std::fclose(f);
+  std::u16string text, log;
+  int flags = 0;
+  EXPECT_FALSE(CXmlDocument::LoadFile(Path("huge.xml"), text, flags, log));
+  EXPECT_EQ(A(log), "<file_error msg=\"File too large\" n=\"27\"/>");
 }
 
 TEST_F(TextFile, ModeFlagsNeverTurnALoadIntoAWrite) {
