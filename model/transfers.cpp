@@ -1,0 +1,117 @@
+#include <memory>
+#include <vector>
+
+#include "model/key_arrays.h"
+#include "model/keyboard_config.h"
+
+namespace {
+
+// What a key-table read gathers before it touches the model.
+struct KeyStaging {
+  int mode[KEY_ENTRY_COUNT];
+  int code[KEY_ENTRY_COUNT];
+  CKeyList list[KEY_ENTRY_COUNT];
+};
+
+}  // namespace
+
+bool CKeyboardConfig::WriteKeysToDevice(HWND progress) {
+  std::lock_guard<std::mutex> deviceLock(deviceMutex);
+  {
+    // Filling the library's table is local work; only the sending below
+    // talks to the keyboard.
+    std::lock_guard<std::mutex> lock(modelMutex);
+    if (!device.prepare()) return false;
+    std::vector<int> array;
+    array.reserve(256);
+    for (int layer = 0; layer < 2; ++layer) {
+      for (int key = 1; key <= KEY_COUNT; ++key) {
+        int i = key * 2 + layer;
+        BuildKeyArray(*this, keyMode[i], keyHwCode[i], keyList[i], array);
+        if (array.empty()) continue;
+        // The result carries nothing: a key it could not take goes as empty.
+        device.setKeyConfiguration(layer, key, array.data(), static_cast<int>(array.size()));
+      }
+    }
+  }
+  return device.writeKeyConfigurationToDev(progress);
+}
+
+bool CKeyboardConfig::ReadKeysFromDevice(HWND progress) {
+  std::lock_guard<std::mutex> deviceLock(deviceMutex);
+  if (!device.readKeyDefinationFromDev(progress)) return false;
+
+  auto staging = std::make_unique<KeyStaging>();
+  {
+    std::lock_guard<std::mutex> lock(modelMutex);
+    for (int i = 0; i < KEY_ENTRY_COUNT; ++i) {
+      staging->mode[i] = keyMode[i];
+      staging->code[i] = keyHwCode[i];
+      staging->list[i] = keyList[i];
+    }
+  }
+  std::vector<int> array(KEY_ARRAY_LENGTH);
+  for (int layer = 0; layer < 2; ++layer) {
+    for (int key = 1; key <= KEY_COUNT; ++key) {
+      int i = key * 2 + layer;
+      if (!device.getKeyConfiguration(layer, key, array.data(), static_cast<int>(array.size())))
+        return false;
+      DecodeKeyArray(*this, array.data(), array.size(), staging->mode[i], staging->code[i],
+                     staging->list[i]);
+    }
+  }
+
+  std::lock_guard<std::mutex> lock(modelMutex);
+  for (int i = 0; i < KEY_ENTRY_COUNT; ++i) {
+    keyMode[i] = staging->mode[i];
+    keyHwCode[i] = staging->code[i];
+    keyList[i] = std::move(staging->list[i]);
+  }
+  return true;
+}
+
+bool CKeyboardConfig::WriteLightToDevice() {
+  std::lock_guard<std::mutex> deviceLock(deviceMutex);
+  int colors[LIGHT_TABLE_SIZE] = {};
+  {
+    std::lock_guard<std::mutex> lock(modelMutex);
+    BuildLightArray(areaColor, colors);
+  }
+  // The library does not tell whether the keyboard took the colours, so they
+  // are read back: the write counts only when the keyboard now holds them.
+  device.setKeyboardLightArea(colors);
+  int held[LIGHT_TABLE_SIZE] = {};
+  if (!device.readKeyLightFromDev() || !device.getKeyboardLightArea(held)) return false;
+  for (int i = 0; i < LIGHT_TABLE_SIZE; ++i)
+    if (held[i] != (colors[i] & 0xFF)) return false;
+  return true;
+}
+
+bool CKeyboardConfig::ReadLightFromDevice() {
+  std::lock_guard<std::mutex> deviceLock(deviceMutex);
+  int colors[LIGHT_TABLE_SIZE] = {};
+  if (!device.readKeyLightFromDev() || !device.getKeyboardLightArea(colors)) return false;
+  std::lock_guard<std::mutex> lock(modelMutex);
+  DecodeLightArray(colors, areaColor);
+  return true;
+}
+
+bool CKeyboardConfig::ReadCountersFromDevice() {
+  std::lock_guard<std::mutex> deviceLock(deviceMutex);
+  int counters[PRESS_COUNTER_COUNT] = {};
+  if (!device.getPressCounterFromDev(counters)) return false;
+  int staged[KEY_INDEX_COUNT];
+  int highest = -1, lowest = -1;
+  {
+    std::lock_guard<std::mutex> lock(modelMutex);
+    std::copy(std::begin(pressCount), std::end(pressCount), staged);
+  }
+  for (int k = 1; k < KEY_INDEX_COUNT; ++k) staged[k] = counters[k - 1];
+  FindHighestLowest(staged, highest, lowest);
+
+  std::lock_guard<std::mutex> lock(modelMutex);
+  std::copy(std::begin(staged), std::end(staged), pressCount);
+  highestKey = highest;
+  lowestKey = lowest;
+  return true;
+}

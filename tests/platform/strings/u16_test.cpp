@@ -1,0 +1,71 @@
+#include "platform/strings/u16.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+using namespace pavo::str;
+
+TEST(Strings, FormatsNumbersAndDelays) {
+  EXPECT_EQ(formatInt(0), u"0");
+  EXPECT_EQ(formatInt(-42), u"-42");
+  EXPECT_EQ(formatInt(INT_MIN), u"-2147483648");
+  EXPECT_EQ(formatDelay(30), u"<30 ms>");
+  EXPECT_EQ(formatDelay(-1), u"<-1 ms>");
+}
+
+TEST(Strings, ParsesDecimalLikeTheProfileReader) {
+  struct Case {
+    std::u16string text;
+    int value;
+  } cases[] = {
+      {u"", 0},
+      {u"   ", 0},
+      {u"-", 0},
+      {u"abc", 0},
+      {u"17", 17},
+      {u"  \t\n-17x", -17},
+      {u"+5", 5},
+      {u"12 34", 12},
+      {u"- 3", 0},
+      {u"--3", 0},
+      {u"2147483647", INT_MAX},
+      {u"2147483648", INT_MAX},
+      {u"99999999999999999999999", INT_MAX},
+      {u"-2147483648", INT_MIN},
+      {u"-2147483649", INT_MIN},
+      {u"-99999999999999999999999", INT_MIN},
+      {u"\u0663", 0},  // only ASCII digits count
+  };
+  for (const auto& c : cases) EXPECT_EQ(parseInt(c.text), c.value) << toUtf8(c.text);
+}
+
+TEST(Strings, FindMidLeftRightClampToTheText) {
+  const std::u16string t = u"Volume Down Down";
+  EXPECT_EQ(find(t, u" Down"), 6);
+  EXPECT_EQ(find(t, u" Down", 7), 11);
+  EXPECT_EQ(find(t, u" UP"), -1);
+  EXPECT_EQ(find(t, u"V", -5), 0);
+  EXPECT_EQ(find(t, u"V", 100), -1);
+  EXPECT_EQ(reverseFind(u"<3 ms>", u'>'), 5);
+  EXPECT_EQ(reverseFind(u"abc", u'>'), -1);
+
+  EXPECT_EQ(mid(u"<30 ms>", 1, 2), u"30");
+  EXPECT_EQ(mid(u"abc", -2, 2), u"ab");
+  EXPECT_EQ(mid(u"abc", 2, 100), u"c");
+  EXPECT_EQ(mid(u"abc", 5, 1), u"");
+  EXPECT_EQ(mid(u"abc", 1, -1), u"");
+  EXPECT_EQ(mid(u"abc", 1), u"bc");
+  EXPECT_EQ(left(u"abc", 2), u"ab");
+  EXPECT_EQ(left(u"abc", 9), u"abc");
+  EXPECT_EQ(left(u"abc", -1), u"");
+  EXPECT_EQ(right(u"abc", 2), u"bc");
+  EXPECT_EQ(right(u"abc", 9), u"abc");
+}
+
+TEST(Strings, ConvertsToUtf8) {
+  EXPECT_EQ(toUtf8(u"A\u00e9\u4e2d"), "A\xc3\xa9\xe4\xb8\xad");
+  EXPECT_EQ(toUtf8(u"\U0001F600"), "\xf0\x9f\x98\x80");
+  EXPECT_EQ(toUtf8(std::u16string(1, char16_t(0xD800))), "\xef\xbf\xbd");
+  EXPECT_EQ(fromLatin1("A\xe9"), u"A\u00e9");
+}
