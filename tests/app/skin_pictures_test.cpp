@@ -57,7 +57,6 @@ TEST_P(SkinPictureTest, SizeAndColourKey) {
 TEST_P(SkinPictureTest, HoverAndPressedShareTheBackgroundsOutline) {
   const Case c = GetParam();
   Picture p = renderPicture(c.id);
-  // The background of the same set: ids of a set are consecutive per role table.
   pavo::layout::BitmapIds ids =
       c.deviceType ? pavo::layout::mainBitmapIds(c.deviceType) : pavo::layout::kProgressBitmapIds;
   Picture bg = renderPicture(ids.background);
