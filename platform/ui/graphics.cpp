@@ -1,0 +1,480 @@
+#include "platform/ui/graphics.h"
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace pavo::ui {
+
+// ---- text encoding ----
+
+std::string toUtf8(const std::u16string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::u16string fromUtf8(const std::string& text) {
+  static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+  std::u16string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    auto b = static_cast<unsigned char>(text[i]);
+    int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+    char32_t c = 0xFFFD;
+    std::size_t used = 1;
+    if (extra == 0) {
+      c = b;
+    } else if (extra > 0) {
+      char32_t v = b & (0x3F >> extra);
+      bool ok = true;
+      for (int k = 1; k <= extra; ++k) {
+        if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+          ok = false;
+          break;
+        }
+        v = (v << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+      }
+      if (ok && v >= kMin[extra] && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF)) {
+        c = v;
+        used = static_cast<std::size_t>(extra) + 1;
+      }
+    }
+    i += used;
+    if (c >= 0x10000) {
+      out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(c);
+    }
+  }
+  return out;
+}
+
+// ---- bitmaps ----
+
+Bitmap::Bitmap(cairo_surface_t* surface) : surface_(surface) {
+  if (surface_ != nullptr && cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface_);
+    surface_ = nullptr;
+  }
+  if (surface_ != nullptr) {
+    width_ = cairo_image_surface_get_width(surface_);
+    height_ = cairo_image_surface_get_height(surface_);
+  }
+}
+
+Bitmap Bitmap::create(int width, int height, COLORREF fill) {
+  if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return Bitmap();
+  Bitmap b(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  if (!b.valid()) return b;
+  cairo_surface_flush(b.surface_);
+  auto* data = cairo_image_surface_get_data(b.surface_);
+  int stride = cairo_image_surface_get_stride(b.surface_);
+  std::uint32_t p = pixelFromColor(fill);
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    std::fill(row, row + width, p);
+  }
+  cairo_surface_mark_dirty(b.surface_);
+  return b;
+}
+
+Bitmap Bitmap::wrap(int width, int height, const std::uint32_t* pixels) {
+  if (pixels == nullptr || width <= 0 || height <= 0 || width > 32767 || height > 32767) return Bitmap();
+  // cairo never writes to a surface that is only read from.
+  auto* data = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(pixels));
+  return Bitmap(cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, width * 4));
+}
+
+Bitmap Bitmap::clone() const {
+  if (!valid()) return Bitmap();
+  Bitmap copy = create(width_, height_);
+  if (!copy.valid()) return copy;
+  Canvas(copy).BitBlt(0, 0, width_, height_, *this, 0, 0);
+  return copy;
+}
+
+Bitmap::Bitmap(const Bitmap& other)
+    : surface_(other.surface_ != nullptr ? cairo_surface_reference(other.surface_) : nullptr),
+      width_(other.width_),
+      height_(other.height_) {}
+
+Bitmap& Bitmap::operator=(const Bitmap& other) {
+  if (this != &other) {
+    Bitmap copy(other);
+    *this = std::move(copy);
+  }
+  return *this;
+}
+
+Bitmap::Bitmap(Bitmap&& other) noexcept : surface_(other.surface_), width_(other.width_), height_(other.height_) {
+  other.surface_ = nullptr;
+  other.width_ = other.height_ = 0;
+}
+
+Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
+  if (this != &other) {
+    if (surface_ != nullptr) cairo_surface_destroy(surface_);
+    surface_ = other.surface_;
+    width_ = other.width_;
+    height_ = other.height_;
+    other.surface_ = nullptr;
+    other.width_ = other.height_ = 0;
+  }
+  return *this;
+}
+
+Bitmap::~Bitmap() {
+  if (surface_ != nullptr) cairo_surface_destroy(surface_);
+}
+
+const std::uint32_t* Bitmap::pixels() const {
+  if (!valid()) return nullptr;
+  cairo_surface_flush(surface_);
+  return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface_));
+}
+
+int Bitmap::stride() const { return valid() ? cairo_image_surface_get_stride(surface_) : 0; }
+
+std::uint32_t Bitmap::pixel(int x, int y) const {
+  if (!valid() || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  const auto* data = reinterpret_cast<const unsigned char*>(pixels());
+  return reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride())[x];
+}
+
+bool Bitmap::savePng(const std::string& path) const {
+  return valid() && cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+// ---- fonts ----
+
+int fontPixelHeight(int index) {
+  index = std::clamp(index, 0, kFontCount - 1);
+  return index == 0 ? kDefaultFontHeight : index;
+}
+
+const char* fontFamilies() { return "DejaVu Sans,WenQuanYi Micro Hei,Noto Sans CJK KR,Noto Sans CJK SC,sans-serif"; }
+
+namespace {
+
+// The font descriptions and the pango context are made once, on first use.
+struct FontCache {
+  PangoContext* context = nullptr;
+  PangoFontDescription* fonts[kFontCount] = {};
+  FontCache() {
+    context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    for (int i = 0; i < kFontCount; ++i) {
+      fonts[i] = pango_font_description_from_string(fontFamilies());
+      pango_font_description_set_absolute_size(fonts[i], fontPixelHeight(i) * PANGO_SCALE);
+    }
+  }
+  ~FontCache() {
+    for (auto* f : fonts) pango_font_description_free(f);
+    g_object_unref(context);
+  }
+};
+
+FontCache& fontCache() {
+  static FontCache cache;
+  return cache;
+}
+
+void setColor(cairo_t* cr, COLORREF c) {
+  cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
+}
+
+// Splits at "\r\n", "\n" and "\r".
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines(1);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      lines.emplace_back();
+    } else {
+      lines.back() += c;
+    }
+  }
+  return lines;
+}
+
+}  // namespace
+
+// ---- canvas ----
+
+Canvas::Canvas(const Bitmap& target) : target_(target) {
+  if (target_.valid()) {
+    cr_ = cairo_create(target_.surface());
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+  }
+}
+
+Canvas::~Canvas() {
+  if (cr_ != nullptr) {
+    cairo_destroy(cr_);
+    cairo_surface_flush(target_.surface());
+  }
+}
+
+void Canvas::BitBlt(int x, int y, int w, int h, const Bitmap& src, int sx, int sy) {
+  if (cr_ == nullptr || !src.valid() || w <= 0 || h <= 0) return;
+  // Only the part inside the source is copied.
+  int l = std::max(sx, 0), t = std::max(sy, 0);
+  int r = std::min(sx + w, src.width()), b = std::min(sy + h, src.height());
+  if (r <= l || b <= t) return;
+  cairo_save(cr_);
+  cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr_, src.surface(), x - sx, y - sy);
+  cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
+  cairo_rectangle(cr_, x + (l - sx), y + (t - sy), r - l, b - t);
+  cairo_fill(cr_);
+  cairo_restore(cr_);
+}
+
+void Canvas::DrawBitmap(const Bitmap& src, int x, int y) { BitBlt(x, y, src.width(), src.height(), src, 0, 0); }
+
+void Canvas::StretchBlt(int dx, int dy, int dw, int dh, const Bitmap& src, int sx, int sy, int sw, int sh) {
+  if (cr_ == nullptr || !src.valid() || dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+  if (dw == sw && dh == sh) {
+    BitBlt(dx, dy, dw, dh, src, sx, sy);
+    return;
+  }
+  cairo_save(cr_);
+  cairo_rectangle(cr_, dx, dy, dw, dh);
+  cairo_clip(cr_);
+  cairo_translate(cr_, dx, dy);
+  cairo_scale(cr_, static_cast<double>(dw) / sw, static_cast<double>(dh) / sh);
+  cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr_, src.surface(), -sx, -sy);
+  cairo_pattern_t* pattern = cairo_get_source(cr_);
+  cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+  cairo_paint(cr_);
+  cairo_restore(cr_);
+}
+
+void Canvas::FillSolidRect(const Rect& r, COLORREF color) {
+  if (cr_ == nullptr || r.IsEmpty()) return;
+  cairo_save(cr_);
+  cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+  setColor(cr_, color);
+  cairo_rectangle(cr_, r.left, r.top, r.Width(), r.Height());
+  cairo_fill(cr_);
+  cairo_restore(cr_);
+}
+
+void Canvas::FrameRect(const Rect& r, COLORREF color) {
+  if (r.IsEmpty()) return;
+  FillSolidRect({r.left, r.top, r.right, r.top + 1}, color);
+  FillSolidRect({r.left, r.bottom - 1, r.right, r.bottom}, color);
+  FillSolidRect({r.left, r.top, r.left + 1, r.bottom}, color);
+  FillSolidRect({r.right - 1, r.top, r.right, r.bottom}, color);
+}
+
+void Canvas::Rectangle(int left, int top, int right, int bottom) {
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  if (!pen_) {
+    if (brush_) FillSolidRect({left, top, right - 1, bottom - 1}, brush_->color);
+    return;
+  }
+  if (brush_) FillSolidRect({left, top, right, bottom}, brush_->color);
+  int w = std::max(pen_->width, 1);
+  for (int i = 0; i < w; ++i) FrameRect({left + i, top + i, right - i, bottom - i}, pen_->color);
+}
+
+std::optional<Pen> Canvas::SelectPen(std::optional<Pen> pen) {
+  std::swap(pen, pen_);
+  return pen;
+}
+
+std::optional<Brush> Canvas::SelectBrush(std::optional<Brush> brush) {
+  std::swap(brush, brush_);
+  return brush;
+}
+
+int Canvas::SelectFont(int index) {
+  int previous = font_;
+  font_ = std::clamp(index, 0, kFontCount - 1);
+  return previous;
+}
+
+COLORREF Canvas::SetTextColor(COLORREF color) {
+  std::swap(color, textColor_);
+  return color;
+}
+
+COLORREF Canvas::SetBkColor(COLORREF color) {
+  std::swap(color, bkColor_);
+  return color;
+}
+
+int Canvas::SetBkMode(int mode) {
+  std::swap(mode, bkMode_);
+  return mode;
+}
+
+Size Canvas::GetTextExtent(const std::u16string& text) {
+  if (cr_ == nullptr) return {};
+  FontCache& cache = fontCache();
+  pango_cairo_update_context(cr_, cache.context);
+  PangoLayout* layout = pango_layout_new(cache.context);
+  pango_layout_set_font_description(layout, cache.fonts[font_]);
+  std::string utf8 = toUtf8(text);
+  pango_layout_set_text(layout, utf8.c_str(), static_cast<int>(utf8.size()));
+  int w = 0, h = 0;
+  pango_layout_get_pixel_size(layout, &w, &h);
+  g_object_unref(layout);
+  return {w, h};
+}
+
+int Canvas::DrawText(const std::u16string& text, const Rect& r, UINT format) {
+  if (cr_ == nullptr) return 0;
+  FontCache& cache = fontCache();
+  cairo_save(cr_);
+  cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GRAY);
+  if ((format & DT_NOCLIP) == 0) {
+    cairo_rectangle(cr_, r.left, r.top, std::max(r.Width(), 0), std::max(r.Height(), 0));
+    cairo_clip(cr_);
+  }
+  pango_cairo_update_context(cr_, cache.context);
+  PangoLayout* layout = pango_layout_new(cache.context);
+  pango_layout_set_font_description(layout, cache.fonts[font_]);
+
+  std::string utf8 = toUtf8(text);
+  std::vector<std::string> lines;
+  if ((format & DT_SINGLELINE) != 0) {
+    for (char& c : utf8) {
+      if (c == '\r' || c == '\n') c = ' ';
+    }
+    lines.push_back(utf8);
+  } else {
+    lines = splitLines(utf8);
+  }
+  bool wrap = (format & DT_WORDBREAK) != 0 && (format & DT_SINGLELINE) == 0;
+  int align = static_cast<int>(format & (DT_CENTER | DT_RIGHT));
+
+  int total = 0;
+  struct Piece {
+    int x, y, w, h;
+    std::string text;
+  };
+  std::vector<Piece> pieces;
+  for (const std::string& line : lines) {
+    pango_layout_set_text(layout, line.c_str(), static_cast<int>(line.size()));
+    if (wrap) {
+      pango_layout_set_width(layout, std::max(r.Width(), 1) * PANGO_SCALE);
+      pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+      pango_layout_set_alignment(layout, align == DT_CENTER  ? PANGO_ALIGN_CENTER
+                                         : align == DT_RIGHT ? PANGO_ALIGN_RIGHT
+                                                             : PANGO_ALIGN_LEFT);
+    }
+    int w = 0, h = 0;
+    pango_layout_get_pixel_size(layout, &w, &h);
+    int x = r.left;
+    if (!wrap) {
+      if (align == DT_CENTER) x = r.left + (r.Width() - w) / 2;
+      if (align == DT_RIGHT) x = r.right - w;
+    }
+    pieces.push_back({x, total, w, h, line});
+    total += h;
+  }
+  int y0 = r.top;
+  if ((format & DT_SINGLELINE) != 0) {
+    if ((format & DT_VCENTER) != 0) y0 = r.top + (r.Height() - total) / 2;
+    if ((format & DT_BOTTOM) != 0) y0 = r.bottom - total;
+  }
+  for (const Piece& p : pieces) {
+    pango_layout_set_text(layout, p.text.c_str(), static_cast<int>(p.text.size()));
+    int px = wrap ? r.left : p.x;
+    if (bkMode_ == OPAQUE) {
+      setColor(cr_, bkColor_);
+      cairo_rectangle(cr_, wrap ? r.left : px, y0 + p.y, wrap ? r.Width() : p.w, p.h);
+      cairo_fill(cr_);
+    }
+    setColor(cr_, textColor_);
+    cairo_move_to(cr_, px, y0 + p.y);
+    pango_cairo_show_layout(cr_, layout);
+  }
+  g_object_unref(layout);
+  cairo_restore(cr_);
+  return total;
+}
+
+// ---- colour key ----
+
+std::vector<Rect> colorKeyShape(const Bitmap& picture, COLORREF key) {
+  std::vector<Rect> out;
+  if (!picture.valid()) return out;
+  const std::uint32_t k = pixelFromColor(key) & 0x00FFFFFFu;
+  const auto* base = reinterpret_cast<const unsigned char*>(picture.pixels());
+  const int stride = picture.stride();
+  std::vector<Rect> previous;  // runs of the row above, still open
+  std::vector<Rect> current;
+  for (int y = 0; y < picture.height(); ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * stride);
+    current.clear();
+    int x = 0;
+    const int w = picture.width();
+    while (x < w) {
+      while (x < w && (row[x] & 0x00FFFFFFu) == k) ++x;
+      if (x >= w) break;
+      int start = x;
+      while (x < w && (row[x] & 0x00FFFFFFu) != k) ++x;
+      current.push_back({start, y, x, y + 1});
+    }
+    // Runs equal to the row above extend it; the others close it.
+    std::vector<Rect> next;
+    std::size_t i = 0;
+    for (const Rect& run : current) {
+      while (i < previous.size() && previous[i].left < run.left) out.push_back(previous[i++]);
+      if (i < previous.size() && previous[i].left == run.left && previous[i].right == run.right) {
+        Rect grown = previous[i++];
+        grown.bottom = y + 1;
+        next.push_back(grown);
+      } else {
+        next.push_back(run);
+      }
+    }
+    while (i < previous.size()) out.push_back(previous[i++]);
+    previous.swap(next);
+  }
+  out.insert(out.end(), previous.begin(), previous.end());
+  return out;
+}
+
+}  // namespace pavo::ui

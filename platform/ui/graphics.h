@@ -1,0 +1,138 @@
+#pragma once
+// Pictures and drawing: bitmaps (cairo image surfaces), a canvas with the
+// drawing operations the dialogs use, the cache of 50 fonts and the
+// colour-key mask of a picture.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/types.h"
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace pavo::ui {
+
+// Pixel of a picture: cairo ARGB32, premultiplied; opaque pictures only.
+constexpr std::uint32_t pixelFromColor(COLORREF c) {
+  return 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(c)) << 16) |
+         (static_cast<std::uint32_t>(GetGValue(c)) << 8) | static_cast<std::uint32_t>(GetBValue(c));
+}
+constexpr COLORREF colorFromPixel(std::uint32_t p) {
+  return RGB(static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF));
+}
+
+// A picture held by a cairo image surface; copies share the pixels.
+class Bitmap {
+ public:
+  Bitmap() = default;
+  // A new picture of w x h pixels filled with one colour; empty on bad sizes.
+  static Bitmap create(int width, int height, COLORREF fill = RGB(0, 0, 0));
+  // Wraps pixels owned elsewhere (stride width * 4); they must outlive every copy.
+  static Bitmap wrap(int width, int height, const std::uint32_t* pixels);
+  // A deep copy with its own pixels.
+  Bitmap clone() const;
+
+  Bitmap(const Bitmap& other);
+  Bitmap& operator=(const Bitmap& other);
+  Bitmap(Bitmap&& other) noexcept;
+  Bitmap& operator=(Bitmap&& other) noexcept;
+  ~Bitmap();
+
+  bool valid() const { return surface_ != nullptr; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // Pixel at (x, y); 0 outside the picture.
+  std::uint32_t pixel(int x, int y) const;
+  COLORREF colorAt(int x, int y) const { return colorFromPixel(pixel(x, y)); }
+  const std::uint32_t* pixels() const;
+  int stride() const;
+  cairo_surface_t* surface() const { return surface_; }
+  // Writes the picture as a PNG file.
+  bool savePng(const std::string& path) const;
+
+ private:
+  explicit Bitmap(cairo_surface_t* surface);
+  cairo_surface_t* surface_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+// Fonts: index i (0..49) has a character height of i pixels; 0 is the default
+// height. Fonts fall back to faces holding Hangul and Chinese glyphs.
+constexpr int kFontCount = 50;
+constexpr int kDefaultFontHeight = 13;
+// Pixel height of font i; indexes past the cache take its last font.
+int fontPixelHeight(int index);
+// The family list every font uses (pango / fontconfig form).
+const char* fontFamilies();
+
+struct Pen {
+  COLORREF color = RGB(0, 0, 0);
+  int width = 1;
+};
+struct Brush {
+  COLORREF color = RGB(255, 255, 255);
+};
+
+// Drawing on a bitmap. Coordinates are pixels of that bitmap.
+class Canvas {
+ public:
+  explicit Canvas(const Bitmap& target);
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  int width() const { return target_.width(); }
+  int height() const { return target_.height(); }
+  const Bitmap& target() const { return target_; }
+
+  // Copies the w x h area at (sx, sy) of src to (x, y), pixel for pixel.
+  void BitBlt(int x, int y, int w, int h, const Bitmap& src, int sx, int sy);
+  // Copies the whole of src to (x, y).
+  void DrawBitmap(const Bitmap& src, int x, int y);
+  // Stretches the sw x sh area at (sx, sy) of src onto dw x dh at (dx, dy)
+  // with smooth filtering; a copy of equal size is pixel-exact.
+  void StretchBlt(int dx, int dy, int dw, int dh, const Bitmap& src, int sx, int sy, int sw, int sh);
+
+  void FillSolidRect(const Rect& r, COLORREF color);
+  // One-pixel frame just inside r.
+  void FrameRect(const Rect& r, COLORREF color);
+  // Outline with the selected pen (none: the interior shrinks by one pixel at
+  // the right and bottom), interior with the selected brush (none: unfilled).
+  void Rectangle(int left, int top, int right, int bottom);
+  std::optional<Pen> SelectPen(std::optional<Pen> pen);
+  std::optional<Brush> SelectBrush(std::optional<Brush> brush);
+
+  int SelectFont(int index);  // returns the previous index
+  COLORREF SetTextColor(COLORREF color);
+  COLORREF SetBkColor(COLORREF color);
+  int SetBkMode(int mode);  // TRANSPARENT or OPAQUE
+  // Draws text in r: DT_LEFT / DT_CENTER / DT_RIGHT, top-aligned; line breaks
+  // ("\r\n", "\n", "\r") start new lines unless DT_SINGLELINE (which honours
+  // DT_VCENTER / DT_BOTTOM); DT_WORDBREAK wraps at r's width; clipped to r
+  // unless DT_NOCLIP. Returns the height of the text drawn.
+  int DrawText(const std::u16string& text, const Rect& r, UINT format);
+  // Size of a single line of text in the selected font.
+  Size GetTextExtent(const std::u16string& text);
+
+ private:
+  Bitmap target_;
+  cairo_t* cr_ = nullptr;
+  std::optional<Pen> pen_ = Pen{};
+  std::optional<Brush> brush_ = Brush{};
+  int font_ = 0;
+  COLORREF textColor_ = RGB(0, 0, 0);
+  COLORREF bkColor_ = RGB(255, 255, 255);
+  int bkMode_ = OPAQUE;
+};
+
+// Horizontal runs of the pixels that are not exactly `key`, row by row, with
+// equal runs of neighbouring rows merged: the shape of a colour-keyed window.
+std::vector<Rect> colorKeyShape(const Bitmap& picture, COLORREF key);
+
+std::string toUtf8(const std::u16string& text);
+std::u16string fromUtf8(const std::string& text);
+
+}  // namespace pavo::ui

@@ -1,0 +1,188 @@
+#pragma once
+// The window layer without a display, for tests: a virtual clock, input
+// injected at given times, running until idle, the painted pictures, the
+// message boxes shown (answered from a script) and a hook that runs when a
+// modal dialog opens.
+//
+// Inside a modal loop with nothing to do, virtual time jumps to the next
+// injected input, timer or sleeping worker; with nothing at all ahead it
+// waits (real time) for a post from another thread. A loop that can make no
+// progress is a stall: stalled() turns true and every loop is ended.
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/ui/clock.h"
+#include "platform/ui/window.h"
+
+namespace pavo::ui::headless {
+
+class HeadlessBackend;
+
+// Virtual milliseconds. sleep() on the user-interface thread moves the clock
+// on; on any other thread it waits until the clock has reached the end.
+class VirtualClock final : public Clock {
+ public:
+  explicit VirtualClock(HeadlessBackend& owner) : owner_(owner) {}
+  std::uint32_t tickCount() override;
+  std::int64_t steadyMicros() override;
+  void sleep(std::uint32_t ms) override;
+
+  std::uint64_t now() const;
+  void set(std::uint64_t ms);
+  // Earliest time a sleeping worker waits for, or UINT64_MAX.
+  std::uint64_t nextSleeper() const;
+
+ private:
+  HeadlessBackend& owner_;
+  mutable std::mutex mutex_;
+  std::condition_variable cv_;
+  std::uint64_t now_ = 1000;
+  std::multiset<std::uint64_t> sleepers_;
+};
+
+struct MessageBoxRecord {
+  HWND owner = 0;
+  std::u16string text;
+  std::u16string caption;
+  UINT type = 0;
+  int answer = 0;
+};
+
+struct DragRecord {
+  HWND window = 0;
+  int hitCode = 0;  // HTCAPTION for a move, else the sizing code
+  Point screen;
+};
+
+struct EditState {
+  HWND parent = 0;
+  EditStyle style;
+  std::u16string text;
+  Rect rect;
+  int font = 0;
+  COLORREF textColor = 0;
+  COLORREF background = 0;
+  bool visible = true;
+  bool enabled = true;
+};
+
+class HeadlessBackend final : public Backend {
+ public:
+  // Installs itself and its clock; the destructor removes both.
+  explicit HeadlessBackend(Size screen = {1920, 1080});
+  ~HeadlessBackend() override;
+
+  // ---- time ----
+  std::uint64_t now() const { return clock_.now(); }
+  // Moves the clock on by ms, delivering injected input and timers in time
+  // order and running until idle at each step.
+  void advance(std::uint32_t ms);
+  // Handles everything that is due now.
+  void runUntilIdle();
+  // Runs (waiting real time for posts from other threads) until done()
+  // holds; false after realTimeoutMs.
+  bool runUntil(const std::function<bool()>& done, int realTimeoutMs = 5000);
+
+  // ---- input, delivered afterMs from now, in client pixels ----
+  void mouse(HWND window, MouseInput input, Point client, std::uint32_t afterMs = 0, UINT flags = 0);
+  void click(HWND window, Point client, std::uint32_t afterMs = 0);
+  void key(HWND window, UINT vk, bool down, std::uint32_t afterMs = 0);
+  // Injected input that was not taken (keyed-out pixel, disabled window).
+  int refusedInput() const { return refused_; }
+
+  // ---- what was shown ----
+  const Bitmap& picture(HWND window) const;
+  const std::vector<Rect>* shape(HWND window) const;
+  int paintCount(HWND window) const;
+  bool isVisible(HWND window) const;
+  bool exists(HWND window) const;
+  Rect windowRect(HWND window) const;
+  const std::vector<DragRecord>& drags() const { return drags_; }
+  std::vector<EditState> edits(HWND parent) const;
+
+  // ---- standard windows ----
+  const std::vector<MessageBoxRecord>& messageBoxes() const { return boxes_; }
+  void clearMessageBoxes() { boxes_.clear(); }
+  // Answers for the next boxes, in order; without one a box takes its first
+  // button (IDOK, IDYES).
+  void scriptAnswers(std::vector<int> answers);
+  // Decides each box (after the scripted answers run out); may drive the loop.
+  void onMessageBox(std::function<int(const MessageBoxRecord&)> handler) { boxHandler_ = std::move(handler); }
+  // Runs when a modal dialog has opened and is shown.
+  void onModal(std::function<void(Dialog&)> hook) { modalHook_ = std::move(hook); }
+
+  bool stalled() const { return stalled_; }
+  void setStallTimeout(int realMs) { stallMs_ = realMs; }
+  void setScreenSize(Size s) { screen_ = s; }
+
+  // Backend
+  void createWindow(Window& window) override;
+  void destroyWindow(HWND window) override;
+  void setWindowRect(HWND window, const Rect& screenRect) override;
+  void showWindow(HWND window, bool visible) override;
+  void present(HWND window, const Bitmap& picture, const std::vector<Rect>* shape) override;
+  void beginMoveDrag(HWND window, Point screen) override;
+  void beginResizeDrag(HWND window, int hitCode, Point screen) override;
+  Size screenSize() override { return screen_; }
+  void wait(int timeoutMs) override;
+  void wake() override;
+  int messageBox(HWND owner, const std::u16string& text, const std::u16string& caption, UINT type) override;
+  std::unique_ptr<NativeEdit> createEdit(HWND parent, const EditStyle& style) override;
+  void modalStarted(Dialog& dialog) override;
+
+ private:
+  friend class VirtualClock;
+  friend class HeadlessEdit;
+  struct Event {
+    HWND window;
+    bool isKey;
+    MouseInput input;
+    Point client;
+    UINT flags;
+    UINT vk;
+    bool down;
+  };
+  struct WindowState {
+    Rect rect;
+    bool visible = false;
+    bool alive = true;
+    Bitmap picture;
+    std::vector<Rect> shape;
+    bool shaped = false;
+    int paints = 0;
+  };
+  bool deliverDue();
+  std::uint64_t nextEventTime() const;
+  void stall(const char* why);
+
+  VirtualClock clock_;
+  Clock* previousClock_ = nullptr;
+  std::thread::id uiThread_;
+  Size screen_;
+  std::multimap<std::uint64_t, Event> events_;
+  std::unordered_map<HWND, WindowState> windows_;
+  std::vector<DragRecord> drags_;
+  std::vector<MessageBoxRecord> boxes_;
+  std::vector<int> answers_;
+  std::function<int(const MessageBoxRecord&)> boxHandler_;
+  std::function<void(Dialog&)> modalHook_;
+  std::vector<EditState*> edits_;
+  int refused_ = 0;
+  std::atomic<bool> stalled_{false};
+  int stallMs_ = 5000;
+  std::uint64_t autoAdvanced_ = 0;
+  // Wake-ups from other threads.
+  std::mutex wakeMutex_;
+  std::condition_variable wakeCv_;
+  bool woken_ = false;
+  bool foreignActivity_ = false;
+};
+
+}  // namespace pavo::ui::headless

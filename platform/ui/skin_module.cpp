@@ -1,0 +1,75 @@
+#include "platform/ui/skin_module.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/ui/window.h"
+
+namespace pavo::ui {
+
+SkinModule::~SkinModule() { unload(); }
+
+std::string SkinModule::ProgramFolder() { return ProgramDirectory(); }
+
+bool SkinModule::load(const std::string& folder) {
+  unload();
+  path_ = folder + "/" + kSkinModuleName;
+  // An absolute path, so the loader never searches elsewhere.
+  handle_ = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle_ == nullptr) {
+    const char* why = dlerror();
+    error_ = "The skin module " + path_ + " could not be loaded" + (why != nullptr ? std::string(": ") + why : "") + ".";
+    return false;
+  }
+  entry_ = reinterpret_cast<Entry>(dlsym(handle_, kSkinEntryPoint));
+  if (entry_ == nullptr) {
+    error_ = "The skin module " + path_ + " has no entry point " + kSkinEntryPoint + ".";
+    dlclose(handle_);
+    handle_ = nullptr;
+    return false;
+  }
+  error_.clear();
+  return true;
+}
+
+Bitmap SkinModule::bitmap(int id) {
+  if (entry_ == nullptr) {
+    error_ = "The skin module is not loaded.";
+    return Bitmap();
+  }
+  int width = 0, height = 0;
+  const std::uint32_t* pixels = nullptr;
+  if (entry_(id, &width, &height, &pixels) != 1 || pixels == nullptr || width <= 0 || height <= 0) {
+    error_ = "The skin module " + path_ + " has no bitmap " + std::to_string(id) + ".";
+    return Bitmap();
+  }
+  Bitmap b = Bitmap::wrap(width, height, pixels);
+  if (!b.valid()) error_ = "The bitmap " + std::to_string(id) + " of the skin module " + path_ + " is not usable.";
+  return b;
+}
+
+void SkinModule::unload() {
+  entry_ = nullptr;
+  if (handle_ != nullptr) dlclose(handle_);
+  handle_ = nullptr;
+}
+
+void SkinModule::fail() {
+  std::fprintf(stderr, "pavo: %s\n", error_.c_str());
+  MessageBox(0, fromUtf8(error_ + "\nThe program cannot start without it and will end now."), {}, MB_OK | MB_ICONERROR);
+  std::exit(1);
+}
+
+void SkinModule::loadOrExit(const std::string& folder) {
+  if (!load(folder)) fail();
+}
+
+Bitmap SkinModule::bitmapOrExit(int id) {
+  Bitmap b = bitmap(id);
+  if (!b.valid()) fail();
+  return b;
+}
+
+}  // namespace pavo::ui

@@ -1,0 +1,53 @@
+#pragma once
+// The skin module libpavores.so: loaded from the program's own folder, it
+// gives every skin bitmap by its integer id through one C entry point:
+//
+//   extern "C" int pavo_res_bitmap(int id, int* width, int* height,
+//                                  const std::uint32_t** pixels);
+//
+// which returns 1 and the picture (cairo ARGB32, premultiplied, opaque,
+// stride width * 4, owned by the module until it is unloaded) when the id
+// exists, and 0 otherwise.
+#include <string>
+
+#include "platform/ui/graphics.h"
+
+namespace pavo::ui {
+
+constexpr const char* kSkinModuleName = "libpavores.so";
+constexpr const char* kSkinEntryPoint = "pavo_res_bitmap";
+
+class SkinModule {
+ public:
+  SkinModule() = default;
+  ~SkinModule();
+  SkinModule(const SkinModule&) = delete;
+  SkinModule& operator=(const SkinModule&) = delete;
+
+  // Loads folder/libpavores.so (the program's folder by default). On failure
+  // returns false and error() tells why, in English.
+  bool load(const std::string& folder = ProgramFolder());
+  bool loaded() const { return entry_ != nullptr; }
+  // The bitmap of an id (sharing the module's pixels), or an empty bitmap
+  // with error() set. Valid until unload().
+  Bitmap bitmap(int id);
+  void unload();
+  const std::string& error() const { return error_; }
+
+  // Load and bitmap that show a message box with the reason and end the
+  // program with exit status 1 when they fail.
+  void loadOrExit(const std::string& folder = ProgramFolder());
+  Bitmap bitmapOrExit(int id);
+
+  static std::string ProgramFolder();
+
+ private:
+  using Entry = int (*)(int, int*, int*, const std::uint32_t**);
+  [[noreturn]] void fail();
+  void* handle_ = nullptr;
+  Entry entry_ = nullptr;
+  std::string path_;
+  std::string error_;
+};
+
+}  // namespace pavo::ui

@@ -1,0 +1,27 @@
+#pragma once
+// Inside the skin module: every bitmap is registered by id with its size and
+// the function that draws it; it is drawn on first request and kept until the
+// module is unloaded.
+#include <cstdint>
+
+typedef struct _cairo cairo_t;
+
+namespace pavo::res {
+
+// Draws the whole picture, width x height pixels, on an opaque black ground.
+using DrawFunction = void (*)(cairo_t* cr, int width, int height);
+
+// Registers a bitmap; a second registration of an id is refused (false).
+bool registerBitmap(int id, int width, int height, DrawFunction draw);
+
+// The picture of an id, drawn on first use; false for an unknown id.
+bool findBitmap(int id, int* width, int* height, const std::uint32_t** pixels);
+
+}  // namespace pavo::res
+
+// Registers a bitmap from a source file of the module at load time.
+#define PAVO_RES_CONCAT2(a, b) a##b
+#define PAVO_RES_CONCAT(a, b) PAVO_RES_CONCAT2(a, b)
+#define PAVO_RES_BITMAP(id, width, height, draw)                                        \
+  [[maybe_unused]] static const bool PAVO_RES_CONCAT(pavoResRegistered, __LINE__) = \
+      ::pavo::res::registerBitmap((id), (width), (height), (draw))

@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/ui/headless/headless.h"
+#include "platform/ui/skin_module.h"
+#include "res/test_bitmaps.h"
+
+using namespace pavo::ui;
+using namespace pavo::res;
+using pavo::ui::headless::HeadlessBackend;
+
+namespace {
+
+constexpr COLORREF kFrameColor = RGB(255, 255, 255);
+constexpr COLORREF kTextColor = RGB(250, 250, 250);
+constexpr Rect kItem{60, 20, 100, 40};   // bitmap pixels; hover copies it
+constexpr Rect kFrame{15, 45, 105, 65};  // drawn frame
+constexpr Rect kLabel{55, 45, 105, 65};  // caption, centred and top-aligned
+
+// Smallest rectangle holding every pixel of `picture` inside `area` whose
+// colour differs from `ground`.
+Rect inkBox(const Bitmap& picture, const Rect& area, COLORREF ground) {
+  Rect box{area.right, area.bottom, area.left, area.top};
+  for (int y = area.top; y < area.bottom; ++y) {
+    for (int x = area.left; x < area.right; ++x) {
+      if (picture.colorAt(x, y) == ground) continue;
+      box.left = std::min(box.left, x);
+      box.top = std::min(box.top, y);
+      box.right = std::max(box.right, x + 1);
+      box.bottom = std::max(box.bottom, y + 1);
+    }
+  }
+  return box;
+}
+
+bool inShape(const std::vector<Rect>& shape, Point p) {
+  for (const Rect& r : shape) {
+    if (r.PtInRect(p)) return true;
+  }
+  return false;
+}
+
+// The frame of a skinned dialog: colour key, size from the background times
+// the scale, item rectangles scaled, painting at bitmap size then stretched.
+class SkinnedTestDialog : public Dialog {
+ public:
+  SkinnedTestDialog(SkinModule& skin, double scale) : skin_(skin), scale_(scale) {}
+  bool OnInitDialog() override {
+    background_ = skin_.bitmap(kTestBackgroundId);
+    hover_ = skin_.bitmap(kTestHoverId);
+    SetColorKey(kTestKey);
+    int w = background_.width(), h = background_.height();
+    MoveWindow(static_cast<int>((GetSystemMetrics(SM_CXSCREEN) - w * scale_) * 0.5),
+               static_cast<int>((GetSystemMetrics(SM_CYSCREEN) - h * scale_) * 0.5), static_cast<int>(w * scale_),
+               static_cast<int>(h * scale_));
+    item_ = {static_cast<int>(kItem.left * scale_), static_cast<int>(kItem.top * scale_),
+             static_cast<int>(kItem.right * scale_), static_cast<int>(kItem.bottom * scale_)};
+    return true;
+  }
+  int OnNcHitTest(Point p) override {
+    mouse_ = p;
+    Invalidate(false);
+    return item_.PtInRect(p) ? HTCLIENT : HTCAPTION;
+  }
+  void OnPaint(Canvas& dc) override {
+    int w = background_.width(), h = background_.height();
+    Bitmap memory = Bitmap::create(w, h);
+    {
+      Canvas m(memory);
+      m.DrawBitmap(background_, 0, 0);
+      if (item_.PtInRect(mouse_)) {
+        m.BitBlt(static_cast<int>(item_.left / scale_), static_cast<int>(item_.top / scale_),
+                 static_cast<int>(item_.Width() / scale_), static_cast<int>(item_.Height() / scale_), hover_,
+                 static_cast<int>(item_.left / scale_), static_cast<int>(item_.top / scale_));
+      }
+      m.FrameRect(kFrame, kFrameColor);
+      int old = m.SelectFont(13);
+      m.SetTextColor(kTextColor);
+      m.SetBkMode(TRANSPARENT);
+      m.DrawText(u"Ok", kLabel, DT_CENTER);
+      m.SelectFont(old);
+    }
+    dc.StretchBlt(0, 0, static_cast<int>(w * scale_), static_cast<int>(h * scale_), memory, 0, 0, w, h);
+  }
+
+ private:
+  SkinModule& skin_;
+  double scale_;
+  Bitmap background_, hover_;
+  Rect item_;
+  Point mouse_{-1, -1};
+};
+
+class PaintTest : public ::testing::TestWithParam<double> {
+ protected:
+  HeadlessBackend ui;
+  SkinModule skin;
+};
+
+TEST_P(PaintTest, SkinnedDialogPicture) {
+  const double s = GetParam();
+  ASSERT_TRUE(skin.load()) << skin.error();
+  SkinnedTestDialog d(skin, s);
+  Bitmap before, after;
+  const std::vector<Rect>* shape = nullptr;
+  HWND h = 0;
+  ui.onModal([&](Dialog& dialog) {
+    h = dialog.GetSafeHwnd();
+    ui.runUntilIdle();
+    before = ui.picture(h).clone();
+    shape = ui.shape(h);
+    ASSERT_NE(shape, nullptr);
+    auto scaled = [s](int v) { return static_cast<int>(v * s); };
+    // Keyed pixels are outside the shape, let clicks through, and the rest is in.
+    EXPECT_FALSE(inShape(*shape, {2, 2}));
+    EXPECT_TRUE(inShape(*shape, {scaled(30), scaled(30)}));
+    ui.click(h, {2, 2});
+    ui.runUntilIdle();
+    EXPECT_EQ(ui.refusedInput(), 2);
+    ui.mouse(h, MouseInput::Move, {scaled(80), scaled(30)});
+    ui.runUntilIdle();
+    after = ui.picture(h).clone();
+    dialog.EndDialog(IDOK);
+  });
+  EXPECT_EQ(d.DoModal(), IDOK);
+  ASSERT_TRUE(before.valid());
+
+  const int w = static_cast<int>(kTestWidth * s), ht = static_cast<int>(kTestHeight * s);
+  EXPECT_EQ(before.width(), w);
+  EXPECT_EQ(before.height(), ht);
+  EXPECT_EQ(ui.windowRect(h), (Rect{(1920 - w) / 2, (1080 - ht) / 2, (1920 - w) / 2 + w, (1080 - ht) / 2 + ht}));
+  // Flat areas keep their exact colours, at their scaled places.
+  auto at = [&](const Bitmap& b, double x, double y) {
+    return b.colorAt(static_cast<int>(x * s), static_cast<int>(y * s));
+  };
+  EXPECT_EQ(at(before, 2, 2), kTestKey);
+  EXPECT_EQ(at(before, 30, 30), kTestBlockColor);
+  EXPECT_EQ(at(before, 80, 30), kTestPanelColor);
+  EXPECT_EQ(at(after, 80, 30), kTestHoverColor);
+  EXPECT_EQ(at(after, 61, 21), kTestHoverColor);
+  EXPECT_EQ(at(after, 58, 30), kTestPanelColor);
+  // The frame's line is there; stretched it is blended with its neighbours.
+  auto bright = [](COLORREF c) { return GetRValue(c) > 180 && GetGValue(c) > 180 && GetBValue(c) > 180; };
+  EXPECT_TRUE(bright(before.colorAt(static_cast<int>(30 * s), static_cast<int>(45 * s + 0.5))));
+  EXPECT_TRUE(bright(before.colorAt(static_cast<int>(15 * s + 0.5), static_cast<int>(55 * s))));
+  EXPECT_EQ(at(before, 30, 50), kTestPanelColor);
+  if (s == 1.0) {
+    // Pixel-exact at scale 1: the frame is one pixel, the text centred and top-aligned.
+    EXPECT_EQ(before.colorAt(16, 46), kTestPanelColor);
+    EXPECT_EQ(before.colorAt(104, 64), kFrameColor);
+    Rect ink = inkBox(before, {kLabel.left + 1, kLabel.top + 1, kLabel.right - 1, kLabel.bottom - 1}, kTestPanelColor);
+    ASSERT_FALSE(ink.IsEmpty());
+    EXPECT_NEAR((ink.left + ink.right) / 2.0, (kLabel.left + kLabel.right) / 2.0, 2.0);
+    EXPECT_GE(ink.top, kLabel.top + 1);
+    EXPECT_LE(ink.top, kLabel.top + 6);
+    EXPECT_LE(ink.Height(), 13);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, PaintTest, ::testing::Values(1.0, 1.5));
+
+TEST(Text, AlignmentLineBreaksAndClipping) {
+  const Rect r{10, 10, 190, 90};
+  struct Case {
+    const char16_t* text;
+    UINT format;
+    int lines;
+  };
+  const Case cases[] = {
+      {u"Left", DT_LEFT, 1}, {u"Centre", DT_CENTER, 1}, {u"Right", DT_RIGHT, 1},
+      {u"One\r\nTwo", DT_LEFT, 2}, {u"One\nTwo\rThree", DT_CENTER, 3},
+  };
+  for (const Case& c : cases) {
+    Bitmap b = Bitmap::create(200, 100, RGB(0, 0, 0));
+    int height;
+    {
+      Canvas dc(b);
+      dc.SelectFont(14);
+      dc.SetTextColor(RGB(255, 255, 255));
+      dc.SetBkMode(TRANSPARENT);
+      height = dc.DrawText(c.text, r, c.format);
+    }
+    Rect ink = inkBox(b, {0, 0, 200, 100}, RGB(0, 0, 0));
+    ASSERT_FALSE(ink.IsEmpty());
+    EXPECT_GE(ink.left, r.left);
+    EXPECT_LE(ink.right, r.right);
+    EXPECT_GE(ink.top, r.top);
+    EXPECT_LE(ink.top, r.top + 5);
+    // Each line adds about one line height.
+    EXPECT_GE(height, 14 * c.lines);
+    EXPECT_LE(height, 20 * c.lines);
+    EXPECT_GT(ink.Height(), height - 20);
+    if (c.format == DT_LEFT) {
+      EXPECT_LE(ink.left, r.left + 2);
+    } else if (c.format == DT_RIGHT) {
+      EXPECT_GE(ink.right, r.right - 2);
+    } else {
+      EXPECT_NEAR((ink.left + ink.right) / 2.0, 100.0, 2.0);
+    }
+  }
+  // Nothing is drawn outside the rectangle.
+  Bitmap b = Bitmap::create(100, 40, RGB(0, 0, 0));
+  {
+    Canvas dc(b);
+    dc.SelectFont(30);
+    dc.SetTextColor(RGB(255, 255, 255));
+    dc.SetBkMode(TRANSPARENT);
+    dc.DrawText(u"Wide wide wide", {10, 10, 60, 20}, DT_LEFT);
+  }
+  Rect ink = inkBox(b, {0, 0, 100, 40}, RGB(0, 0, 0));
+  EXPECT_GE(ink.left, 10);
+  EXPECT_GE(ink.top, 10);
+  EXPECT_LE(ink.right, 60);
+  EXPECT_LE(ink.bottom, 20);
+}
+
+TEST(Text, HangulAndChineseFallBackToFontsThatHoldThem) {
+  for (const char16_t* text : {u"한글", u"读写进度"}) {
+    Bitmap b = Bitmap::create(120, 30, RGB(0, 0, 0));
+    Size extent;
+    {
+      Canvas dc(b);
+      dc.SelectFont(16);
+      dc.SetTextColor(RGB(255, 255, 255));
+      dc.SetBkMode(TRANSPARENT);
+      dc.DrawText(text, {0, 0, 120, 30}, DT_LEFT);
+      extent = dc.GetTextExtent(text);
+    }
+    Rect ink = inkBox(b, {0, 0, 120, 30}, RGB(0, 0, 0));
+    ASSERT_FALSE(ink.IsEmpty());
+    // Real glyphs, not boxes: several separate strokes per character.
+    int changes = 0;
+    int row = (ink.top + ink.bottom) / 2;
+    for (int x = ink.left; x + 1 < ink.right; ++x) {
+      bool a = b.colorAt(x, row) != RGB(0, 0, 0), c = b.colorAt(x + 1, row) != RGB(0, 0, 0);
+      changes += a != c;
+    }
+    EXPECT_GE(changes, 4);
+    EXPECT_GE(extent.cx, static_cast<int>(std::char_traits<char16_t>::length(text)) * 12);
+  }
+  EXPECT_EQ(fontPixelHeight(0), kDefaultFontHeight);
+  EXPECT_EQ(fontPixelHeight(13), 13);
+  EXPECT_EQ(fontPixelHeight(75), kFontCount - 1);
+}
+
+TEST(Drawing, RectangleWithPenAndBrush) {
+  Bitmap b = Bitmap::create(20, 20, RGB(0, 0, 0));
+  {
+    Canvas dc(b);
+    dc.SelectPen(Pen{RGB(255, 0, 255), 1});
+    dc.SelectBrush(Brush{RGB(0, 255, 0)});
+    dc.Rectangle(2, 2, 8, 6);
+    dc.SelectPen(std::nullopt);
+    dc.Rectangle(10, 10, 14, 14);  // without a pen the fill stops one pixel short
+  }
+  EXPECT_EQ(b.colorAt(2, 2), RGB(255, 0, 255));
+  EXPECT_EQ(b.colorAt(7, 5), RGB(255, 0, 255));
+  EXPECT_EQ(b.colorAt(3, 3), RGB(0, 255, 0));
+  EXPECT_EQ(b.colorAt(8, 3), RGB(0, 0, 0));
+  EXPECT_EQ(b.colorAt(3, 6), RGB(0, 0, 0));
+  EXPECT_EQ(b.colorAt(12, 12), RGB(0, 255, 0));
+  EXPECT_EQ(b.colorAt(13, 12), RGB(0, 0, 0));
+}
+
+TEST(ColorKey, ShapeCoversExactlyTheOtherPixels) {
+  constexpr COLORREF key = RGB(1, 3, 255);
+  Bitmap b = Bitmap::create(40, 30, key);
+  {
+    Canvas dc(b);
+    dc.FillSolidRect({5, 5, 35, 25}, RGB(20, 20, 20));
+    dc.FillSolidRect({10, 10, 30, 20}, key);                  // a hole
+    dc.FillSolidRect({0, 29, 1, 30}, RGB(1, 3, 254));          // one off the key: visible
+  }
+  std::vector<Rect> shape = colorKeyShape(b, key);
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      int covered = 0;
+      for (const Rect& r : shape) covered += r.PtInRect({x, y});
+      EXPECT_EQ(covered, b.colorAt(x, y) == key ? 0 : 1) << x << "," << y;
+    }
+  }
+  // Rows that look alike share one rectangle: top band, two sides, bottom band, dot.
+  EXPECT_EQ(shape.size(), 5u);
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/ui/headless/headless.h"
+#include "platform/ui/skin_module.h"
+#include "res/test_bitmaps.h"
+
+using namespace pavo::ui;
+using pavo::ui::headless::HeadlessBackend;
+
+namespace {
+
+TEST(SkinModule, GivesBitmapsByIdFromTheProgramFolder) {
+  SkinModule skin;
+  ASSERT_TRUE(skin.load()) << skin.error();
+  Bitmap b = skin.bitmap(pavo::res::kTestBackgroundId);
+  ASSERT_TRUE(b.valid()) << skin.error();
+  EXPECT_EQ(b.width(), pavo::res::kTestWidth);
+  EXPECT_EQ(b.height(), pavo::res::kTestHeight);
+  EXPECT_EQ(b.stride(), b.width() * 4);
+  EXPECT_EQ(b.colorAt(0, 0), pavo::res::kTestKey);
+  EXPECT_EQ(b.colorAt(30, 30), pavo::res::kTestBlockColor);
+  EXPECT_EQ(b.pixel(30, 30) >> 24, 0xFFu);
+  // The same pixels each time: drawn once, kept by the module.
+  EXPECT_EQ(skin.bitmap(pavo::res::kTestBackgroundId).pixels(), b.pixels());
+
+  EXPECT_FALSE(skin.bitmap(4242).valid());
+  EXPECT_NE(skin.error().find("no bitmap 4242"), std::string::npos) << skin.error();
+}
+
+TEST(SkinModule, MissingModuleIsAClearError) {
+  SkinModule skin;
+  EXPECT_FALSE(skin.load("/nonexistent-folder"));
+  EXPECT_NE(skin.error().find("/nonexistent-folder/libpavores.so could not be loaded"), std::string::npos)
+      << skin.error();
+  EXPECT_FALSE(skin.bitmap(pavo::res::kTestBackgroundId).valid());
+}
+
+TEST(SkinModuleDeathTest, MissingModuleOrBitmapShowsAMessageAndExitsWithStatusOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto missingModule = [] {
+    HeadlessBackend ui;
+    SkinModule skin;
+    skin.loadOrExit("/nonexistent-folder");
+  };
+  EXPECT_EXIT(missingModule(), ::testing::ExitedWithCode(1), "libpavores.so could not be loaded");
+  auto missingBitmap = [] {
+    HeadlessBackend ui;
+    SkinModule skin;
+    skin.loadOrExit();
+    skin.bitmapOrExit(4242);
+  };
+  EXPECT_EXIT(missingBitmap(), ::testing::ExitedWithCode(1), "has no bitmap 4242");
+}
+
+TEST(SkinModule, FailureMessageBoxIsEnglishWithTheProgramCaption) {
+  // The box itself, as the fatal path shows it (without exiting here).
+  HeadlessBackend ui;
+  SkinModule skin;
+  ASSERT_FALSE(skin.load("/nonexistent-folder"));
+  MessageBox(0, fromUtf8(skin.error()), {}, MB_OK | MB_ICONERROR);
+  ASSERT_EQ(ui.messageBoxes().size(), 1u);
+  EXPECT_EQ(ui.messageBoxes()[0].caption, u"Pavo");
+  EXPECT_NE(ui.messageBoxes()[0].text.find(u"could not be loaded"), std::u16string::npos);
+}
+
+}  // namespace
