@@ -31,10 +31,7 @@ bool CRixApp::LoadSkin(int deviceType) {
   }
   // Pictures of dialogs that are not there yet may be missing; the main
   // window and the progress dialog need theirs.
-  auto optional = [this](int id) {
-    Bitmap b = resourceModule.bitmap(id);
-    return b;
-  };
+  auto optional = [this](int id) { return resourceModule.bitmap(id); };
   bool ok = true;
   auto required = [&](int id) {
     Bitmap b = resourceModule.bitmap(id);
@@ -75,6 +72,8 @@ bool CRixApp::LoadSkin(int deviceType) {
   virtualKeyboardBitmaps[0] = optional(158);
   virtualKeyboardBitmaps[1] = optional(159);
   virtualKeyboardBitmaps[2] = optional(157);
+  ctlBrush = Brush{RGB(20, 20, 20)};
+  for (int i = 0; i < kFontCount; ++i) fonts[i] = fontPixelHeight(i);
   return ok;
 }
 
@@ -103,8 +102,6 @@ bool CRixApp::InitInstance() {
     exitCode = 1;
     return false;
   }
-  ctlBrush = Brush{RGB(20, 20, 20)};
-  for (int i = 0; i < kFontCount; ++i) fonts[i] = fontPixelHeight(i);
   theConfig.InitTables();
 
   {
