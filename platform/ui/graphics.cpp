@@ -174,6 +174,15 @@ bool Bitmap::savePng(const std::string& path) const {
   return valid() && cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
+Bitmap Bitmap::loadPng(const std::string& path) {
+  Bitmap b(cairo_image_surface_create_from_png(path.c_str()));
+  if (!b.valid() || cairo_image_surface_get_format(b.surface_) == CAIRO_FORMAT_ARGB32) return b;
+  // Other formats are converted, so pixel() always reads ARGB32.
+  Bitmap converted = create(b.width(), b.height());
+  if (converted.valid()) Canvas(converted).BitBlt(0, 0, b.width(), b.height(), b, 0, 0);
+  return converted;
+}
+
 // ---- fonts ----
 
 int fontPixelHeight(int index) {

@@ -51,6 +51,8 @@ class Bitmap {
   cairo_surface_t* surface() const { return surface_; }
   // Writes the picture as a PNG file.
   bool savePng(const std::string& path) const;
+  // Reads a PNG file; empty when it cannot be read.
+  static Bitmap loadPng(const std::string& path);
 
  private:
   explicit Bitmap(cairo_surface_t* surface);

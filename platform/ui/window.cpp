@@ -201,7 +201,9 @@ bool PeekMessage(MSG& msg, bool remove) {
   Backend* b = backend();
   if (b == nullptr) return false;
   b->wait(0);
-  return peekQueued(msg, remove);
+  if (peekQueued(msg, remove)) return true;
+  b->pollIdle();
+  return false;
 }
 
 LRESULT DispatchMessage(const MSG& msg) {

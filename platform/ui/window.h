@@ -63,6 +63,9 @@ class Backend {
   virtual void wait(int timeoutMs) = 0;
   // Any thread: ends a wait().
   virtual void wake() = 0;
+  // PeekMessage found nothing: a polling loop is running (the headless
+  // backend lets virtual time pass here).
+  virtual void pollIdle() {}
   // A modal message box; returns IDOK, IDYES or IDNO.
   virtual int messageBox(HWND owner, const std::u16string& text, const std::u16string& caption, UINT type) = 0;
   virtual std::unique_ptr<NativeEdit> createEdit(HWND parent, const EditStyle& style) = 0;
@@ -88,7 +91,8 @@ bool QuitRequested();
 int QuitExitCode();
 
 // Takes the next message: posted and input messages in order, then paints,
-// then due timers. False when there is none.
+// then due timers. False when there is none. Loops that poll with it (and
+// GetTickCount) also work on the virtual clock of the tests.
 bool PeekMessage(MSG& msg, bool remove = true);
 inline bool TranslateMessage(const MSG&) { return false; }
 LRESULT DispatchMessage(const MSG& msg);

@@ -229,6 +229,8 @@ void HeadlessBackend::wake() {
   wakeCv_.notify_all();
 }
 
+void HeadlessBackend::pollIdle() { clock_.set(now() + 1); }
+
 void HeadlessBackend::createWindow(Window& window) { windows_[window.GetSafeHwnd()] = WindowState{}; }
 
 void HeadlessBackend::destroyWindow(HWND window) {
@@ -323,3 +325,9 @@ void HeadlessBackend::modalStarted(Dialog& dialog) {
 }
 
 }  // namespace pavo::ui::headless
+
+// Fontconfig keeps its caches for the life of the process; the leak checker
+// of sanitizer builds must not count them against the tests.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}

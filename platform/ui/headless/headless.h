@@ -133,6 +133,8 @@ class HeadlessBackend final : public Backend {
   Size screenSize() override { return screen_; }
   void wait(int timeoutMs) override;
   void wake() override;
+  // One virtual millisecond passes.
+  void pollIdle() override;
   int messageBox(HWND owner, const std::u16string& text, const std::u16string& caption, UINT type) override;
   std::unique_ptr<NativeEdit> createEdit(HWND parent, const EditStyle& style) override;
   void modalStarted(Dialog& dialog) override;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/ui/clock.h"
 #include "platform/ui/headless/headless.h"
 
 using namespace pavo::ui;
@@ -119,6 +120,28 @@ TEST_F(InputTest, CaptureSendsMouseMessagesToTheCapturingWindow) {
   ui.runUntilIdle();
   Window::ReleaseCapture();
   EXPECT_EQ(messages(), (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONUP}));
+}
+
+TEST_F(InputTest, PollingLoopSeesTheDoubleClickOnTheVirtualClock) {
+  // A click handler that waits 200 ms for a second click, dispatching all
+  // that arrives meanwhile.
+  HWND h = w.GetSafeHwnd();
+  ui.click(h, {20, 20});
+  ui.click(h, {20, 20}, 120);
+  ui.runUntilIdle();
+  ASSERT_EQ(messages(), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+  bool sawDouble = false;
+  std::uint32_t t0 = GetTickCount();
+  MSG m;
+  while (GetTickCount() - t0 <= 200) {
+    if (PeekMessage(m)) {
+      sawDouble |= m.message == WM_LBUTTONDBLCLK;
+      DispatchMessage(m);
+    }
+  }
+  EXPECT_TRUE(sawDouble);
+  EXPECT_EQ(GetTickCount() - t0, 201u);
+  EXPECT_EQ(messages(), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
 }
 
 }  // namespace

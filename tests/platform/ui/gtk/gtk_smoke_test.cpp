@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "platform/ui/clock.h"
+#include "platform/ui/gtk/gtk_backend.h"
+#include "platform/ui/skin_module.h"
+#include "platform/ui/window.h"
+#include "res/test_bitmaps.h"
+
+using namespace pavo::ui;
+using namespace pavo::res;
+
+namespace {
+
+const std::string kShot = std::string(PAVO_ARTIFACT_DIR) + "/ui_gtk_smoke.png";
+constexpr Point kOrigin{100, 100};
+constexpr Rect kPanel{12, 42, 108, 68};
+constexpr COLORREF kPanelText = RGB(255, 111, 0);
+constexpr COLORREF kPanelBack = RGB(20, 20, 20);
+
+class Inner : public Dialog {
+ public:
+  bool OnInitDialog() override {
+    MoveWindow(400, 400, 60, 40);
+    SetTimer(2, 200);
+    return true;
+  }
+  void OnPaint(Canvas& dc) override { dc.FillSolidRect(GetClientRect(), RGB(0, 0, 200)); }
+  void OnTimer(UINT_PTR) override { EndDialog(IDOK); }
+};
+
+class Skinned : public Dialog {
+ public:
+  explicit Skinned(SkinModule& skin) : skin_(skin) {}
+  bool OnInitDialog() override {
+    background_ = skin_.bitmap(kTestBackgroundId);
+    SetColorKey(kTestKey);
+    MoveWindow(kOrigin.x, kOrigin.y, background_.width(), background_.height());
+    SetTimer(9, 20000);  // the test gives up after this
+    panel_.Create(*this, 1001);
+    panel_.MoveWindow(kPanel.left, kPanel.top, kPanel.Width(), kPanel.Height());
+    panel_.SetFont(11);
+    panel_.SetColors(kPanelText, kPanelBack);
+    panel_.SetWindowText(u"Counter: 12\r\n\uD55C\uAE00 \u8BFB\u5199");
+    HWND h = GetSafeHwnd();
+    worker_ = std::thread([h] {
+      Sleep(300);
+      pavo::ui::PostMessage(h, WM_USER + 1, 7, 0);
+    });
+    return true;
+  }
+  void OnPaint(Canvas& dc) override { dc.DrawBitmap(background_, 0, 0); }
+  LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM) override {
+    if (msg == WM_USER + 1) {
+      posted = wp;
+      Inner inner;
+      innerResult = inner.DoModal();
+      SetTimer(3, 700);
+    }
+    return 0;
+  }
+  void OnTimer(UINT_PTR id) override {
+    KillTimer(id);
+    if (id == 3) {
+      bounding = gtk::serverShape(GetSafeHwnd(), false);
+      input = gtk::serverShape(GetSafeHwnd(), true);
+      std::filesystem::create_directories(PAVO_ARTIFACT_DIR);
+      shot = gtk::saveScreenshot(kShot);
+      EndDialog(IDOK);
+    } else {
+      EndDialog(-2);
+    }
+  }
+  ~Skinned() override {
+    if (worker_.joinable()) worker_.join();
+  }
+
+  WPARAM posted = 0;
+  INT_PTR innerResult = 0;
+  std::vector<Rect> bounding, input;
+  bool shot = false;
+
+ private:
+  SkinModule& skin_;
+  Bitmap background_;
+  Edit panel_;
+  std::thread worker_;
+};
+
+bool covers(const std::vector<Rect>& shape, Point p) {
+  for (const Rect& r : shape) {
+    if (r.PtInRect(p)) return true;
+  }
+  return false;
+}
+
+TEST(GtkSmoke, SkinnedWindowShapePostsNestedDialogAndScreenshot) {
+  SkinModule skin;
+  ASSERT_TRUE(skin.load()) << skin.error();
+  Skinned d(skin);
+  ASSERT_EQ(d.DoModal(), IDOK);
+  EXPECT_EQ(d.posted, 7u);  // from the worker thread
+  EXPECT_EQ(d.innerResult, IDOK);
+
+  // Key-coloured pixels are outside the shape, for drawing and for input.
+  for (const auto* shape : {&d.bounding, &d.input}) {
+    ASSERT_FALSE(shape->empty());
+    EXPECT_FALSE(covers(*shape, {2, 2}));
+    EXPECT_FALSE(covers(*shape, {115, 75}));
+    EXPECT_TRUE(covers(*shape, {30, 30}));
+    EXPECT_TRUE(covers(*shape, {kTestPanel.left, kTestPanel.top}));
+    EXPECT_FALSE(covers(*shape, {kTestPanel.left - 1, kTestPanel.top}));
+  }
+
+  ASSERT_TRUE(d.shot);
+  Bitmap screen = Bitmap::loadPng(kShot);
+  ASSERT_TRUE(screen.valid());
+  EXPECT_EQ(screen.colorAt(kOrigin.x + 30, kOrigin.y + 30), kTestBlockColor);
+  EXPECT_EQ(screen.colorAt(kOrigin.x + 80, kOrigin.y + 30), kTestPanelColor);
+  EXPECT_NE(screen.colorAt(kOrigin.x + 2, kOrigin.y + 2), kTestKey);
+  // The read-only panel over the picture: its background, and text in its colour.
+  EXPECT_EQ(screen.colorAt(kOrigin.x + kPanel.right - 2, kOrigin.y + kPanel.bottom - 2), kPanelBack);
+  int reddish = 0;
+  for (int y = kPanel.top; y < kPanel.bottom; ++y) {
+    for (int x = kPanel.left; x < kPanel.right; ++x) {
+      COLORREF c = screen.colorAt(kOrigin.x + x, kOrigin.y + y);
+      reddish += GetRValue(c) > 150 && GetBValue(c) < 60;
+    }
+  }
+  EXPECT_GT(reddish, 20);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (!gtk::init(&argc, &argv)) {
+    std::fprintf(stderr, "no display to open\n");
+    return 1;
+  }
+  return RUN_ALL_TESTS();
+}
