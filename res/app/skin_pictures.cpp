@@ -131,13 +131,13 @@ const Rgb kPanel = hex(0x141414);  // the edit's own background, RGB(20, 20, 20)
 // ---- shared pieces ----
 
 void windowBody(cairo_t* cr, int w, int h, double radius) {
-  roundedRect(cr, 1.5, 1.5, w - 3, h - 3, radius);
+  roundedRect(cr, 0.5, 0.5, w - 1, h - 1, radius);
   fillVertical(cr, 0, h, kBodyTop, kBodyBottom);
   setColour(cr, kBodyEdge);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
   // A faint top highlight.
-  roundedRect(cr, 2.5, 2.5, w - 5, h - 5, radius - 1);
+  roundedRect(cr, 1.5, 1.5, w - 3, h - 3, radius - 1);
   cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 40);
   cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.10);
   cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0.0);
@@ -287,10 +287,11 @@ void keycap(cairo_t* cr, const layout::KeySpec& k, Look look, Rgb accent, bool b
   double x = b.left + 2, y = b.top + 2, w = b.width() - 4, h = b.height() - 4;
   // Skirt: the lower edge of the cap, where the program puts its key mark.
   roundedRect(cr, x, y, w, h, 6);
-  Rgb skirt = look == Look::Pressed ? mix(hex(0x1E2127), accent, 0.18) : hex(0x1E2127);
+  Rgb skirt = look == Look::Pressed ? mix(hex(0x1E2127), accent, 0.10) : hex(0x1E2127);
   setColour(cr, skirt);
   cairo_fill_preserve(cr);
-  Rgb edge = look == Look::Background ? hex(0x0C0D10) : (look == Look::Hover ? mix(accent, hex(0xFFFFFF), 0.2) : accent);
+  Rgb edge = look == Look::Background ? hex(0x0C0D10)
+                                      : (look == Look::Hover ? mix(accent, hex(0xFFFFFF), 0.2) : mix(accent, hex(0x0C0D10), 0.45));
   setColour(cr, edge);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
@@ -301,7 +302,7 @@ void keycap(cairo_t* cr, const layout::KeySpec& k, Look look, Rgb accent, bool b
     case Look::Background: fillVertical(cr, fy, fy + fh, hex(0x3A3F4A), hex(0x30343D)); break;
     case Look::Hover: fillVertical(cr, fy, fy + fh, hex(0x4D5462), hex(0x414754)); break;
     case Look::Pressed:
-      fillVertical(cr, fy, fy + fh, mix(hex(0x363B45), accent, 0.42), mix(hex(0x2C3039), accent, 0.30));
+      fillVertical(cr, fy, fy + fh, mix(hex(0x3A3F4A), accent, 0.16), mix(hex(0x30343D), accent, 0.10));
       break;
   }
   cairo_set_source_rgba(cr, 1, 1, 1, look == Look::Background ? 0.05 : 0.12);
@@ -315,7 +316,7 @@ void keycap(cairo_t* cr, const layout::KeySpec& k, Look look, Rgb accent, bool b
     cairo_stroke(cr);
   }
   Legend legend = legendFor(k.key, k.caption);
-  Rgb ink = look == Look::Pressed ? hex(0xFFFFFF) : (look == Look::Hover ? hex(0xFFFFFF) : hex(0xD5D9E0));
+  Rgb ink = look == Look::Background ? hex(0xD5D9E0) : hex(0xFFFFFF);
   if (legend.bottom.empty()) {
     text(cr, legend.top, fx, fy, fw, fh, legend.px, ink);
   } else {
