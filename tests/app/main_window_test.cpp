@@ -244,18 +244,23 @@ TEST_F(MainWindow, PanelShowsTheKeyUnderThePointer) {
   });
 }
 
-TEST_F(MainWindow, EnterDoesNothingAndEscapeExits) {
+TEST_F(MainWindow, EnterDoesNothingEscapeAndCloseGoThroughExit) {
   prepare(1);
-  CRixDlg dlg;
-  bool stillOpen = false;
-  ui.onModal([&](Dialog& d) {
-    ui.key(d.GetSafeHwnd(), VK_RETURN, true);
-    ui.runUntilIdle();
-    stillOpen = d.IsModalRunning() && d.IsAlive();
-    ui.key(d.GetSafeHwnd(), VK_ESCAPE, true);
-  });
-  EXPECT_EQ(dlg.DoModal(), IDOK);
-  EXPECT_TRUE(stillOpen);
+  for (bool byClose : {false, true}) {
+    CRixDlg dlg;
+    bool stillOpen = false;
+    ui.onModal([&](Dialog& d) {
+      ui.key(d.GetSafeHwnd(), VK_RETURN, true);
+      ui.runUntilIdle();
+      stillOpen = d.IsModalRunning() && d.IsAlive();
+      if (byClose)
+        d.PostMessage(WM_CLOSE);
+      else
+        ui.key(d.GetSafeHwnd(), VK_ESCAPE, true);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(stillOpen);
+  }
 }
 
 TEST_F(MainWindow, OpeningResetsTheModel) {
