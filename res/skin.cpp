@@ -7,7 +7,6 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/msg/post.h"
 
 namespace pavo::res {
 namespace {
@@ -67,7 +66,3 @@ bool findBitmap(int id, int* width, int* height, const std::uint32_t** pixels) {
 }
 
 }  // namespace pavo::res
-
-extern "C" PAVO_EXPORT int pavo_res_bitmap(int id, int* width, int* height, const std::uint32_t** pixels) {
-  return pavo::res::findBitmap(id, width, height, pixels) ? 1 : 0;
-}

@@ -487,3 +487,9 @@ std::vector<Rect> colorKeyShape(const Bitmap& picture, COLORREF key) {
 }
 
 }  // namespace pavo::ui
+
+// Fontconfig keeps its caches for the life of the process; the leak checker
+// of sanitizer builds must not count them against the tests.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}

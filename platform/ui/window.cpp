@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <unordered_map>
@@ -18,6 +19,8 @@ struct WindowAccess {
     w.hwnd_ = 0;
     w.visible_ = false;
     w.edits_.clear();
+    w.children_.clear();
+    w.parent_ = 0;
   }
   static int& disabledBy(Window& w) { return w.disabledBy_; }
   static void paint(Window& w) { w.paintNow(); }
@@ -61,8 +64,8 @@ struct Core {
   std::uint64_t timerOrder = 0;
   std::vector<HWND> dirty;
   std::vector<Dialog*> modal;
-  bool quit = false;
-  int quitCode = 0;
+  std::atomic<bool> quit{false};
+  std::atomic<int> quitCode{0};
   HWND capture = 0;
   LastPress lastPress;
   std::u16string appName = u"Pavo";
@@ -159,6 +162,7 @@ void installBackend(Backend* b) {
     for (auto& [h, w] : c.windows) old.push_back(w);
     c.windows.clear();
     c.queue.clear();
+    c.backend.store(b);
   }
   for (Window* w : old) WindowAccess::forget(*w);
   c.timers.clear();
@@ -168,20 +172,19 @@ void installBackend(Backend* b) {
   c.quitCode = 0;
   c.capture = 0;
   c.lastPress = {};
-  c.backend.store(b);
 }
 
 Backend* backend() { return core().backend.load(); }
 
 bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Core& c = core();
+  if (window == 0) return false;
+  std::uint32_t now = GetTickCount();
+  // Under the lock, so the backend cannot go away between the check and the wake.
+  std::lock_guard<std::mutex> lock(c.mutex);
   Backend* b = c.backend.load();
-  if (b == nullptr || window == 0) return false;
-  {
-    std::lock_guard<std::mutex> lock(c.mutex);
-    if (c.windows.find(window) == c.windows.end()) return false;
-    c.queue.push_back(MSG{window, message, wParam, lParam, GetTickCount(), {}});
-  }
+  if (b == nullptr || c.windows.find(window) == c.windows.end()) return false;
+  c.queue.push_back(MSG{window, message, wParam, lParam, now, {}});
   b->wake();
   return true;
 }
@@ -259,7 +262,7 @@ bool DeliverMouse(HWND window, MouseInput input, Point client, Point screen, UIN
   }
   bool captured = c.capture == target;
   if (!captured && w->IsKeyedOut(client)) return false;
-  int hit = captured ? HTCLIENT : w->OnNcHitTest(client);
+  int hit = captured ? HTCLIENT : static_cast<int>(w->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(client.x, client.y)));
   if (FromHandle(target) == nullptr) return false;
   LPARAM pos = MAKELPARAM(client.x, client.y);
   switch (input) {
@@ -285,6 +288,10 @@ bool DeliverMouse(HWND window, MouseInput input, Point client, Point screen, UIN
       c.lastPress = {};
       Backend* b = backend();
       if (b == nullptr) return false;
+      // A child's caption and edges move and size its top-level window.
+      Window* top = w;
+      while (top->GetParent() != nullptr) top = top->GetParent();
+      target = top->GetSafeHwnd();
       if (hit == HTCAPTION) {
         b->beginMoveDrag(target, screen);
         return true;
@@ -369,6 +376,12 @@ Window::Window() = default;
 Window::~Window() {
   if (hwnd_ != 0) {
     HWND h = hwnd_;
+    for (Window* child : children_) {
+      child->parent_ = 0;
+      child->DestroyWindow();
+    }
+    children_.clear();
+    if (Window* parent = GetParent()) std::erase(parent->children_, this);
     for (Edit* e : edits_) {
       e->native_.reset();
       e->parent_ = nullptr;
@@ -380,10 +393,36 @@ Window::~Window() {
   }
 }
 
+bool Window::CreateChild(Window& parent, const Rect& rect) {
+  Backend* b = backend();
+  if (b == nullptr || hwnd_ != 0 || !parent.IsAlive()) return false;
+  hwnd_ = newHandle();
+  owner_ = 0;
+  parent_ = parent.hwnd_;
+  parent.children_.push_back(this);
+  rect_ = rect;
+  visible_ = true;
+  enabled_ = true;
+  disabledBy_ = 0;
+  picture_ = Bitmap();
+  {
+    Core& c = core();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    c.windows[hwnd_] = this;
+  }
+  b->createWindow(*this);
+  b->setWindowRect(hwnd_, rect_);
+  b->showWindow(hwnd_, true);
+  OnCreate();
+  Invalidate(false);
+  return true;
+}
+
 bool Window::Create(Window* owner) {
   Backend* b = backend();
   if (b == nullptr || hwnd_ != 0) return false;
   hwnd_ = newHandle();
+  parent_ = 0;
   owner_ = owner != nullptr ? owner->hwnd_ : 0;
   visible_ = false;
   enabled_ = true;
@@ -395,12 +434,16 @@ bool Window::Create(Window* owner) {
     c.windows[hwnd_] = this;
   }
   b->createWindow(*this);
+  OnCreate();
   return true;
 }
 
 void Window::DestroyWindow() {
   if (hwnd_ == 0) return;
   HWND h = hwnd_;
+  // Children first, while their parent still exists.
+  while (!children_.empty()) children_.back()->DestroyWindow();
+  if (Window* parent = GetParent()) std::erase(parent->children_, this);
   OnDestroy();
   for (Edit* e : edits_) {
     e->native_.reset();
@@ -414,6 +457,34 @@ void Window::DestroyWindow() {
 }
 
 Window* Window::GetOwner() const { return FromHandle(owner_); }
+Window* Window::GetParent() const { return FromHandle(parent_); }
+
+Point Window::ClientToScreen(Point p) const {
+  Point q{p.x + rect_.left, p.y + rect_.top};
+  if (Window* parent = GetParent()) return parent->ClientToScreen(q);
+  return q;
+}
+
+Point Window::ScreenToClient(Point p) const {
+  Point origin = ClientToScreen({0, 0});
+  return {p.x - origin.x, p.y - origin.y};
+}
+
+Window* Window::ChildWindowFromPoint(Point client) {
+  for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+    Window* child = *it;
+    if (child->visible_ && child->rect_.PtInRect(client)) {
+      return child->ChildWindowFromPoint({client.x - child->rect_.left, client.y - child->rect_.top});
+    }
+  }
+  return this;
+}
+
+bool Window::IsWindowEnabled() const {
+  if (!enabled_ || disabledBy_ != 0) return false;
+  Window* parent = GetParent();
+  return parent == nullptr || parent->IsWindowEnabled();
+}
 
 void Window::MoveWindow(int x, int y, int width, int height, bool repaint) {
   width = std::max(width, 0);
@@ -492,7 +563,8 @@ void Window::paintNow() {
   std::erase(c.dirty, hwnd_);
   if (!visible_ || rect_.IsEmpty()) return;
   if (!picture_.valid() || picture_.width() != rect_.Width() || picture_.height() != rect_.Height()) {
-    picture_ = Bitmap::create(rect_.Width(), rect_.Height(), RGB(0, 0, 0));
+    // What the dialog leaves unpainted stays out of a keyed window's shape.
+    picture_ = Bitmap::create(rect_.Width(), rect_.Height(), hasKey_ ? key_ : RGB(0, 0, 0));
     if (!picture_.valid()) return;
   }
   HWND self = hwnd_;
@@ -605,6 +677,7 @@ LRESULT Window::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+void Window::OnCreate() {}
 bool Window::PreTranslateMessage(MSG&) { return false; }
 void Window::OnPaint(Canvas&) {}
 int Window::OnNcHitTest(Point) { return HTCLIENT; }

@@ -47,9 +47,11 @@ enum class MouseInput { Move, LeftDown, LeftUp, RightDown, RightUp, Leave };
 class Backend {
  public:
   virtual ~Backend() = default;
+  // A top-level window, or a child (window.IsChild()) inside its parent.
   virtual void createWindow(Window& window) = 0;
   virtual void destroyWindow(HWND window) = 0;
-  virtual void setWindowRect(HWND window, const Rect& screenRect) = 0;
+  // Screen pixels; for a child, client pixels of its parent.
+  virtual void setWindowRect(HWND window, const Rect& rect) = 0;
   virtual void showWindow(HWND window, bool visible) = 0;
   // The window's new picture (window pixels); shape holds the visible
   // rectangles of a colour-keyed window, nullptr for a plain one.
@@ -85,7 +87,7 @@ Backend* backend();
 // Its signature matches pavo::msg::Sink.
 bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Ends every modal loop: each DoModal running returns -1, and later ones
-// return -1 at once.
+// return -1 at once. Any thread.
 void PostQuitMessage(int exitCode);
 bool QuitRequested();
 int QuitExitCode();
@@ -149,25 +151,35 @@ class Window {
 
   // Makes the native top-level window (hidden, no frame); owner may be null.
   bool Create(Window* owner);
+  // Makes a child window at rect (parent's client pixels), visible; it ends
+  // with its parent and takes its own input and painting.
+  bool CreateChild(Window& parent, const Rect& rect);
   void DestroyWindow();
   HWND GetSafeHwnd() const { return hwnd_; }
   bool IsAlive() const { return hwnd_ != 0; }
   Window* GetOwner() const;
+  Window* GetParent() const;
+  bool IsChild() const { return parent_ != 0; }
+  // The innermost visible child under a client point, or this window.
+  Window* ChildWindowFromPoint(Point client);
 
+  // Screen pixels; for a child, client pixels of its parent.
   void MoveWindow(int x, int y, int width, int height, bool repaint = true);
-  void MoveWindow(const Rect& screenRect, bool repaint = true) {
-    MoveWindow(screenRect.left, screenRect.top, screenRect.Width(), screenRect.Height(), repaint);
+  void MoveWindow(const Rect& rect, bool repaint = true) {
+    MoveWindow(rect.left, rect.top, rect.Width(), rect.Height(), repaint);
   }
+  // As MoveWindow takes it.
   Rect GetWindowRect() const { return rect_; }
   Rect GetClientRect() const { return {0, 0, rect_.Width(), rect_.Height()}; }
-  Point ClientToScreen(Point p) const { return {p.x + rect_.left, p.y + rect_.top}; }
-  Point ScreenToClient(Point p) const { return {p.x - rect_.left, p.y - rect_.top}; }
+  Point ClientToScreen(Point p) const;
+  Point ScreenToClient(Point p) const;
   // Centres the window over its owner (or alternate), kept on the screen.
   void CenterWindow(Window* alternateOwner = nullptr);
   void ShowWindow(int command);
   bool IsWindowVisible() const { return visible_; }
   void EnableWindow(bool enable);
-  bool IsWindowEnabled() const { return enabled_ && disabledBy_ == 0; }
+  // A child is enabled when it and its parent are.
+  bool IsWindowEnabled() const;
 
   // Pixels of exactly this colour in the window's picture are not part of it.
   void SetColorKey(COLORREF key);
@@ -196,6 +208,8 @@ class Window {
   static void ReleaseCapture();
 
   // Handlers. Points are client pixels.
+  // Right after Create (before OnInitDialog for a dialog).
+  virtual void OnCreate();
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   virtual bool PreTranslateMessage(MSG& msg);
   virtual void OnPaint(Canvas& dc);
@@ -226,6 +240,8 @@ class Window {
 
   HWND hwnd_ = 0;
   HWND owner_ = 0;
+  HWND parent_ = 0;
+  std::vector<Window*> children_;
   Rect rect_;
   bool visible_ = false;
   bool enabled_ = true;

@@ -154,6 +154,10 @@ class GtkEdit final : public NativeEdit {
 class GtkBackend final : public Backend {
  public:
   void createWindow(Window& w) override {
+    if (w.IsChild()) {
+      createChild(w);
+      return;
+    }
     auto n = std::make_unique<NativeWindow>();
     n->hwnd = w.GetSafeHwnd();
     n->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -162,7 +166,8 @@ class GtkBackend final : public Backend {
     gtk_window_set_title(gw, toUtf8(AppName()).c_str());
     gtk_widget_set_app_paintable(n->window, TRUE);
     if (Window* owner = w.GetOwner()) {
-      if (NativeWindow* o = find(owner->GetSafeHwnd())) gtk_window_set_transient_for(gw, GTK_WINDOW(o->window));
+      NativeWindow* o = find(owner->GetSafeHwnd());
+      if (o != nullptr && o->window != nullptr) gtk_window_set_transient_for(gw, GTK_WINDOW(o->window));
     }
     n->fixed = gtk_fixed_new();
     n->area = gtk_drawing_area_new();
@@ -187,17 +192,48 @@ class GtkBackend final : public Backend {
     windows_[n->hwnd] = std::move(n);
   }
 
+  // A child is a drawing area in its parent's layout, with its own events.
+  void createChild(Window& w) {
+    NativeWindow* parent = find(w.GetParent() != nullptr ? w.GetParent()->GetSafeHwnd() : 0);
+    if (parent == nullptr) return;
+    auto n = std::make_unique<NativeWindow>();
+    n->hwnd = w.GetSafeHwnd();
+    n->fixed = parent->fixed;
+    n->area = gtk_drawing_area_new();
+    g_object_ref_sink(n->area);
+    gtk_widget_add_events(n->area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
+                                       GDK_LEAVE_NOTIFY_MASK);
+    gpointer key = reinterpret_cast<gpointer>(static_cast<std::uintptr_t>(n->hwnd));
+    g_signal_connect(n->area, "button-press-event", G_CALLBACK(onButton), key);
+    g_signal_connect(n->area, "button-release-event", G_CALLBACK(onButton), key);
+    g_signal_connect(n->area, "motion-notify-event", G_CALLBACK(onMotion), key);
+    g_signal_connect(n->area, "leave-notify-event", G_CALLBACK(onLeave), key);
+    g_signal_connect(n->area, "draw", G_CALLBACK(onDraw), key);
+    gtk_fixed_put(GTK_FIXED(n->fixed), n->area, 0, 0);
+    windows_[n->hwnd] = std::move(n);
+  }
+
   void destroyWindow(HWND hwnd) override {
     auto it = windows_.find(hwnd);
     if (it == windows_.end()) return;
     std::unique_ptr<NativeWindow> n = std::move(it->second);
     windows_.erase(it);
-    gtk_widget_destroy(n->window);
+    if (n->window != nullptr) {
+      gtk_widget_destroy(n->window);
+    } else {
+      if (gtk_widget_get_parent(n->area) != nullptr) gtk_container_remove(GTK_CONTAINER(n->fixed), n->area);
+      g_object_unref(n->area);
+    }
   }
 
   void setWindowRect(HWND hwnd, const Rect& r) override {
     NativeWindow* n = find(hwnd);
     if (n == nullptr) return;
+    if (n->window == nullptr) {
+      gtk_fixed_move(GTK_FIXED(n->fixed), n->area, r.left, r.top);
+      gtk_widget_set_size_request(n->area, std::max(r.Width(), 1), std::max(r.Height(), 1));
+      return;
+    }
     gtk_widget_set_size_request(n->area, std::max(r.Width(), 1), std::max(r.Height(), 1));
     gtk_window_move(GTK_WINDOW(n->window), r.left, r.top);
     gtk_window_resize(GTK_WINDOW(n->window), std::max(r.Width(), 1), std::max(r.Height(), 1));
@@ -206,9 +242,14 @@ class GtkBackend final : public Backend {
   void showWindow(HWND hwnd, bool visible) override {
     NativeWindow* n = find(hwnd);
     if (n == nullptr) return;
+    if (n->window == nullptr) {
+      gtk_widget_set_visible(n->area, visible);
+      return;
+    }
     if (visible) {
       Window* w = FromHandle(hwnd);
       gtk_widget_show(n->window);
+      gtk_window_present(GTK_WINDOW(n->window));
       if (w != nullptr) gtk_window_move(GTK_WINDOW(n->window), w->GetWindowRect().left, w->GetWindowRect().top);
     } else {
       gtk_widget_hide(n->window);
@@ -219,6 +260,10 @@ class GtkBackend final : public Backend {
     NativeWindow* n = find(hwnd);
     if (n == nullptr) return;
     n->picture = picture;
+    if (n->window == nullptr) {
+      gtk_widget_queue_draw(n->area);
+      return;
+    }
     bool changed = (shape != nullptr) != n->shaped || (shape != nullptr && *shape != n->shape);
     if (changed) {
       if (shape != nullptr) {
@@ -241,7 +286,7 @@ class GtkBackend final : public Backend {
   }
 
   void beginMoveDrag(HWND hwnd, Point screen) override {
-    if (NativeWindow* n = find(hwnd)) {
+    if (NativeWindow* n = find(hwnd); n != nullptr && n->window != nullptr) {
       gtk_window_begin_move_drag(GTK_WINDOW(n->window), static_cast<gint>(lastButton_), screen.x, screen.y,
                                  lastTime_);
     }
@@ -249,7 +294,7 @@ class GtkBackend final : public Backend {
 
   void beginResizeDrag(HWND hwnd, int hitCode, Point screen) override {
     NativeWindow* n = find(hwnd);
-    if (n == nullptr) return;
+    if (n == nullptr || n->window == nullptr) return;
     GdkWindowEdge edge = hitCode == HTRIGHT    ? GDK_WINDOW_EDGE_EAST
                          : hitCode == HTBOTTOM ? GDK_WINDOW_EDGE_SOUTH
                                                : GDK_WINDOW_EDGE_SOUTH_EAST;
@@ -293,6 +338,7 @@ class GtkBackend final : public Backend {
 
   int messageBox(HWND owner, const std::u16string& text, const std::u16string& caption, UINT type) override {
     NativeWindow* o = find(owner);
+    if (o != nullptr && o->window == nullptr) o = nullptr;
     UINT icon = type & MB_ICONMASK;
     GtkMessageType kind = icon == MB_ICONQUESTION      ? GTK_MESSAGE_QUESTION
                           : icon == MB_ICONEXCLAMATION ? GTK_MESSAGE_WARNING
@@ -430,7 +476,7 @@ std::vector<Rect> serverShape(HWND window, bool input) {
   auto* b = static_cast<GtkBackend*>(backend());
   if (b == nullptr) return out;
   NativeWindow* n = b->find(window);
-  if (n == nullptr) return out;
+  if (n == nullptr || n->window == nullptr) return out;
   GdkWindow* gw = gtk_widget_get_window(n->window);
   if (gw == nullptr || !GDK_IS_X11_WINDOW(gw)) return out;
   Display* dpy = GDK_DISPLAY_XDISPLAY(gdk_window_get_display(gw));

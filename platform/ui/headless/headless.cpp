@@ -37,6 +37,12 @@ std::uint64_t VirtualClock::nextSleeper() const {
   return sleepers_.empty() ? UINT64_MAX : *sleepers_.begin();
 }
 
+void VirtualClock::drainSleepers() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  cv_.notify_all();
+  while (!sleepers_.empty()) cv_.wait_for(lock, std::chrono::milliseconds(10));
+}
+
 void VirtualClock::sleep(std::uint32_t ms) {
   if (std::this_thread::get_id() == owner_.uiThread_) {
     set(now() + ms);
@@ -51,6 +57,7 @@ void VirtualClock::sleep(std::uint32_t ms) {
   // A stalled test ends the wait too, so workers never hang the run.
   while (now_ < until && !owner_.stalled_) cv_.wait_for(lock, std::chrono::milliseconds(50));
   sleepers_.erase(it);
+  cv_.notify_all();
 }
 
 // ---- edits ----
@@ -91,8 +98,8 @@ HeadlessBackend::~HeadlessBackend() {
     std::lock_guard<std::mutex> lock(wakeMutex_);
     stalled_ = true;  // releases sleeping workers
   }
-  clock_.set(clock_.now());
   installBackend(nullptr);
+  clock_.drainSleepers();
   setClock(previousClock_);
 }
 
@@ -119,9 +126,16 @@ bool HeadlessBackend::deliverDue() {
     if (e.isKey) {
       taken = DeliverKey(e.window, e.vk, e.down);
     } else {
-      Rect r = windowRect(e.window);
-      Point screen{r.left + e.client.x, r.top + e.client.y};
-      taken = DeliverMouse(e.window, e.input, e.client, screen, e.flags);
+      // Like a display: the child under the point takes the input.
+      HWND target = e.window;
+      Point client = e.client, screen = e.client;
+      if (Window* w = FromHandle(e.window)) {
+        screen = w->ClientToScreen(e.client);
+        Window* child = w->ChildWindowFromPoint(e.client);
+        target = child->GetSafeHwnd();
+        client = child->ScreenToClient(screen);
+      }
+      taken = DeliverMouse(target, e.input, client, screen, e.flags);
     }
     if (!taken) ++refused_;
   }
@@ -201,9 +215,11 @@ void HeadlessBackend::wait(int timeoutMs) {
         return;
       }
     }
+    auto lastProgress = lastProgress_;
     lock.unlock();
     autoAdvanced_ += next - now();
-    if (autoAdvanced_ > kAutoAdvanceLimitMs) {
+    if (autoAdvanced_ > kAutoAdvanceLimitMs &&
+        std::chrono::steady_clock::now() - lastProgress > std::chrono::milliseconds(stallMs_)) {
       stall("a modal loop ran an hour of virtual time without ending");
       return;
     }
@@ -224,7 +240,10 @@ void HeadlessBackend::wake() {
   {
     std::lock_guard<std::mutex> lock(wakeMutex_);
     woken_ = true;
-    if (std::this_thread::get_id() != uiThread_) foreignActivity_ = true;
+    if (std::this_thread::get_id() != uiThread_) {
+      foreignActivity_ = true;
+      lastProgress_ = std::chrono::steady_clock::now();
+    }
   }
   wakeCv_.notify_all();
 }
@@ -321,13 +340,12 @@ std::unique_ptr<NativeEdit> HeadlessBackend::createEdit(HWND parent, const EditS
 
 void HeadlessBackend::modalStarted(Dialog& dialog) {
   autoAdvanced_ = 0;
+  {
+    std::lock_guard<std::mutex> lock(wakeMutex_);
+    lastProgress_ = std::chrono::steady_clock::now();
+  }
   if (modalHook_) modalHook_(dialog);
 }
 
 }  // namespace pavo::ui::headless
 
-// Fontconfig keeps its caches for the life of the process; the leak checker
-// of sanitizer builds must not count them against the tests.
-extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}

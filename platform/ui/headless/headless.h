@@ -7,8 +7,11 @@
 // Inside a modal loop with nothing to do, virtual time jumps to the next
 // injected input, timer or sleeping worker; with nothing at all ahead it
 // waits (real time) for a post from another thread. A loop that can make no
-// progress is a stall: stalled() turns true and every loop is ended.
+// progress (nothing ahead for the stall timeout, or an hour of virtual time
+// without a post from another thread for that long) is a stall: stalled()
+// turns true and every loop is ended.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -38,6 +41,8 @@ class VirtualClock final : public Clock {
   void set(std::uint64_t ms);
   // Earliest time a sleeping worker waits for, or UINT64_MAX.
   std::uint64_t nextSleeper() const;
+  // Waits until no worker sleeps any more (they end early once stalled).
+  void drainSleepers();
 
  private:
   HeadlessBackend& owner_;
@@ -90,7 +95,8 @@ class HeadlessBackend final : public Backend {
   // holds; false after realTimeoutMs.
   bool runUntil(const std::function<bool()>& done, int realTimeoutMs = 5000);
 
-  // ---- input, delivered afterMs from now, in client pixels ----
+  // ---- input, delivered afterMs from now, in client pixels; the child
+  // window under a point takes mouse input ----
   void mouse(HWND window, MouseInput input, Point client, std::uint32_t afterMs = 0, UINT flags = 0);
   void click(HWND window, Point client, std::uint32_t afterMs = 0);
   void key(HWND window, UINT vk, bool down, std::uint32_t afterMs = 0);
@@ -185,6 +191,7 @@ class HeadlessBackend final : public Backend {
   std::condition_variable wakeCv_;
   bool woken_ = false;
   bool foreignActivity_ = false;
+  std::chrono::steady_clock::time_point lastProgress_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace pavo::ui::headless

@@ -185,7 +185,7 @@ TEST_F(ModalTest, TimersRunOnTheVirtualClock) {
   EXPECT_EQ(MsUntilNextTimer(), -1);
 }
 
-TEST_F(ModalTest, ModalLoopJumpsToTimersAndStallsWithNothingAhead) {
+TEST_F(ModalTest, ModalLoopJumpsToTheNextTimer) {
   TestDialog d("d");
   d.init = [](TestDialog& self) { self.SetTimer(5, 1000); };
   int ticks = 0;
@@ -196,11 +196,18 @@ TEST_F(ModalTest, ModalLoopJumpsToTimersAndStallsWithNothingAhead) {
   std::uint64_t t0 = ui.now();
   EXPECT_EQ(d.DoModal(), IDOK);
   EXPECT_EQ(ui.now() - t0, 3000u);
+  EXPECT_FALSE(ui.stalled());
+}
 
-  ui.setStallTimeout(50);
-  TestDialog idle("idle");
-  EXPECT_EQ(idle.DoModal(), -1);
-  EXPECT_TRUE(ui.stalled());
+TEST(ModalStall, LoopThatCannotEndGivesUp) {
+  for (bool withTimer : {false, true}) {
+    HeadlessBackend ui;
+    ui.setStallTimeout(50);
+    TestDialog d("d");
+    if (withTimer) d.init = [](TestDialog& self) { self.SetTimer(1, 1000); };
+    EXPECT_EQ(d.DoModal(), -1);
+    EXPECT_TRUE(ui.stalled());
+  }
 }
 
 }  // namespace

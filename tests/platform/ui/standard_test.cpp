@@ -93,4 +93,35 @@ TEST(Windows, CentreOverOwnerStaysOnScreen) {
   EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 800);
 }
 
+TEST(Windows, ChildWindowsTakeTheirOwnInputAndEndWithTheParent) {
+  HeadlessBackend ui;
+  struct Child : Window {
+    std::vector<Point> ups;
+    void OnLButtonUp(UINT, Point p) override { ups.push_back(p); }
+    void OnPaint(Canvas& dc) override { dc.FillSolidRect(GetClientRect(), RGB(9, 9, 9)); }
+  };
+  struct Parent : Window {
+    int ups = 0;
+    void OnLButtonUp(UINT, Point) override { ++ups; }
+  } parent;
+  Child child;
+  ASSERT_TRUE(parent.Create(nullptr));
+  parent.MoveWindow(200, 100, 100, 80);
+  parent.ShowWindow(SW_SHOW);
+  ASSERT_TRUE(child.CreateChild(parent, {60, 10, 70, 50}));
+  EXPECT_EQ(child.ClientToScreen({1, 2}), (Point{261, 112}));
+  ui.click(parent.GetSafeHwnd(), {65, 20});
+  ui.click(parent.GetSafeHwnd(), {20, 20});
+  ui.runUntilIdle();
+  EXPECT_EQ(child.ups, (std::vector<Point>{{5, 10}}));
+  EXPECT_EQ(parent.ups, 1);
+  EXPECT_EQ(ui.picture(child.GetSafeHwnd()).colorAt(5, 5), RGB(9, 9, 9));
+  parent.EnableWindow(false);
+  EXPECT_FALSE(child.IsWindowEnabled());
+  HWND c = child.GetSafeHwnd();
+  parent.DestroyWindow();
+  EXPECT_FALSE(child.IsAlive());
+  EXPECT_FALSE(ui.exists(c));
+}
+
 }  // namespace

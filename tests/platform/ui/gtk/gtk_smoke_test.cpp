@@ -19,6 +19,8 @@ constexpr Point kOrigin{100, 100};
 constexpr Rect kPanel{12, 42, 108, 68};
 constexpr COLORREF kPanelText = RGB(255, 111, 0);
 constexpr COLORREF kPanelBack = RGB(20, 20, 20);
+constexpr Rect kChild{60, 15, 100, 25};
+constexpr COLORREF kChildColor = RGB(0, 0, 200);
 
 class Inner : public Dialog {
  public:
@@ -39,6 +41,7 @@ class Skinned : public Dialog {
     SetColorKey(kTestKey);
     MoveWindow(kOrigin.x, kOrigin.y, background_.width(), background_.height());
     SetTimer(9, 20000);  // the test gives up after this
+    child_.CreateChild(*this, kChild);
     panel_.Create(*this, 1001);
     panel_.MoveWindow(kPanel.left, kPanel.top, kPanel.Width(), kPanel.Height());
     panel_.SetFont(11);
@@ -86,6 +89,9 @@ class Skinned : public Dialog {
   SkinModule& skin_;
   Bitmap background_;
   Edit panel_;
+  struct Child : Window {
+    void OnPaint(Canvas& dc) override { dc.FillSolidRect(GetClientRect(), kChildColor); }
+  } child_;
   std::thread worker_;
 };
 
@@ -120,6 +126,7 @@ TEST(GtkSmoke, SkinnedWindowShapePostsNestedDialogAndScreenshot) {
   EXPECT_EQ(screen.colorAt(kOrigin.x + 30, kOrigin.y + 30), kTestBlockColor);
   EXPECT_EQ(screen.colorAt(kOrigin.x + 80, kOrigin.y + 30), kTestPanelColor);
   EXPECT_NE(screen.colorAt(kOrigin.x + 2, kOrigin.y + 2), kTestKey);
+  EXPECT_EQ(screen.colorAt(kOrigin.x + 80, kOrigin.y + 20), kChildColor);
   // The read-only panel over the picture: its background, and text in its colour.
   EXPECT_EQ(screen.colorAt(kOrigin.x + kPanel.right - 2, kOrigin.y + kPanel.bottom - 2), kPanelBack);
   int reddish = 0;

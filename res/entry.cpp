@@ -1,0 +1,9 @@
+// The module's one entry point.
+#include <cstdint>
+
+#include "platform/msg/post.h"
+#include "res/skin.h"
+
+extern "C" PAVO_EXPORT int pavo_res_bitmap(int id, int* width, int* height, const std::uint32_t** pixels) {
+  return pavo::res::findBitmap(id, width, height, pixels) ? 1 : 0;
+}
