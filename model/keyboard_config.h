@@ -50,14 +50,16 @@ class CKeyboardConfig {
   // Default HW code 0..255 of a key 0..87 on a layer 0..1 for deviceType;
   // 0 outside that range.
   int GetDefaultHwCode(int key, int layer) const;
-  // Predefined lists, colours and every key assignment to their defaults.
+  // Predefined lists, colours and every key assignment to their defaults
+  // (takes modelMutex).
   void ResetToDefaults();
 
   // Code tables and names.
   bool InitTables();
   std::u16string GetEventName(int code, bool withSuffix) const;
   std::u16string GetHwCodeName(int hwCode) const;
-  // One-line summary of key 1..87 on layer 0..1; "" out of range.
+  // One-line summary of key 1..87 on layer 0..1; "" out of range. Reads
+  // the assignment as it stands: hold modelMutex while a transfer may run.
   std::u16string GetAssignmentText(int key, int layer) const;
   // HW code of a list item (event or key name), or a delay item's ms; 0 if none.
   int ItemToHwCode(const std::u16string& item) const;

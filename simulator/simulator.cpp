@@ -201,12 +201,17 @@ void Keyboard::unplug() {
 
 void Keyboard::reportTime() {
   if (faults_.delayMs <= 0) return;
-  // Reports go in fixed slots, as on an interrupt endpoint: the host's own
-  // time between reports is hidden as long as it is shorter than a slot.
+  // Reports go in fixed frames, as on an interrupt endpoint: each one at the
+  // next frame boundary, so the host's own time between reports is hidden as
+  // long as it is shorter than a frame.
+  const std::int64_t frame = std::int64_t(faults_.delayMs) * 1000000;
   std::int64_t due;
   {
     std::lock_guard<std::mutex> guard(lock_);
-    due = std::max(monotonicNs(), nextSlotNs_) + std::int64_t(faults_.delayMs) * 1000000;
+    std::int64_t now = monotonicNs();
+    if (nextSlotNs_ == 0) nextSlotNs_ = now;
+    due = nextSlotNs_ + ((now - nextSlotNs_) / frame + 1) * frame;
+    due = std::max(due, nextSlotNs_ + frame);
     nextSlotNs_ = due;
   }
   timespec ts{static_cast<time_t>(due / 1000000000), static_cast<long>(due % 1000000000)};
@@ -405,7 +410,7 @@ void Keyboard::load() {
     std::istringstream words(line);
     std::string what, a, b;
     words >> what >> a;
-    if (what == "version" || (what == "version" && a.empty())) {
+    if (what == "version") {
       if (fromHex(a, bytes) && bytes.size() <= 62) version_.assign(bytes.begin(), bytes.end());
     } else if (what == "light") {
       if (fromHex(a, bytes) && bytes.size() == kLightBytes) std::copy(bytes.begin(), bytes.end(), light_.begin());

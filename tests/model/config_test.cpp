@@ -32,7 +32,7 @@ std::map<int, int> fnLayer(int type) {
 
 }  // namespace
 
-TEST(Config, ConstructionState) {
+TEST(KeyboardConfig, ConstructionState) {
   auto cfg = std::make_unique<CKeyboardConfig>();
   for (int k = 0; k < KEY_INDEX_COUNT; ++k) {
     EXPECT_LT(cfg->pressCount[k], 0);
@@ -57,7 +57,7 @@ TEST(Config, ConstructionState) {
   EXPECT_EQ(cfg->predefinedMacros.SizeOfView, 0);
 }
 
-TEST(Config, DefaultMapsOfEveryDeviceType) {
+TEST(KeyboardConfig, DefaultMapsOfEveryDeviceType) {
   // 0 (no keyboard) and unknown values take the maps of type 1.
   for (int type : {0, 1, 2, 3, 4, 5, -1}) {
     int table = (type >= 2 && type <= 4) ? type : 1;
@@ -76,13 +76,13 @@ TEST(Config, DefaultMapsOfEveryDeviceType) {
   EXPECT_EQ(fnLayer(1).size() - fnLayer(4).size(), 4u);
 }
 
-TEST(Config, DefaultHwCodeOutOfRangeIsZero) {
+TEST(KeyboardConfig, DefaultHwCodeOutOfRangeIsZero) {
   auto cfg = newConfig(1);
   for (auto [key, layer] : {std::pair{-1, 0}, {88, 0}, {1, 2}, {1, -1}, {1000000, 1}})
     EXPECT_EQ(cfg->GetDefaultHwCode(key, layer), 0) << key << " " << layer;
 }
 
-TEST(Config, ResetGivesTheDefaultAssignments) {
+TEST(KeyboardConfig, ResetGivesTheDefaultAssignments) {
   for (int type : {0, 1, 2, 3, 4}) {
     auto cfg = newConfig(type);
     for (int i = 0; i < KEY_ENTRY_COUNT; ++i) {
@@ -130,7 +130,7 @@ TEST(Config, ResetGivesTheDefaultAssignments) {
   }
 }
 
-TEST(Config, TheConfigIsOneObject) {
+TEST(KeyboardConfig, TheConfigIsOneObject) {
   CKeyboardConfig* first = &theConfig;
   EXPECT_EQ(first, &CKeyboardConfig::Instance());
   EXPECT_EQ(theConfig.highestKey, -1);

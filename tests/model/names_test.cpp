@@ -9,7 +9,7 @@
 
 using pavo::str::toUtf8;
 
-class Names : public ::testing::Test {
+class CodeNames : public ::testing::Test {
  protected:
   void SetUp() override {
     cfg = std::make_unique<CKeyboardConfig>();
@@ -26,7 +26,7 @@ class Names : public ::testing::Test {
   std::unique_ptr<CKeyboardConfig> cfg;
 };
 
-TEST_F(Names, TablesHaveTheirSize) {
+TEST_F(CodeNames, TablesHaveTheirSize) {
   EXPECT_EQ(cfg->language, "en-US");
   EXPECT_EQ(cfg->codeNames.size(), 252u);
   int mapped = 0;
@@ -48,7 +48,7 @@ TEST_F(Names, TablesHaveTheirSize) {
   EXPECT_EQ(cfg->colorNames[1][3], u"红绿色");
 }
 
-TEST_F(Names, NamesAreKeptAsStored) {
+TEST_F(CodeNames, NamesAreKeptAsStored) {
   struct Case {
     int code;
     std::u16string name;
@@ -73,7 +73,7 @@ TEST_F(Names, NamesAreKeptAsStored) {
   for (int c : none) EXPECT_FALSE(cfg->codeNames.count(c)) << c;
 }
 
-TEST_F(Names, EventNames) {
+TEST_F(CodeNames, EventNames) {
   struct Case {
     int code;
     bool suffix;
@@ -87,7 +87,7 @@ TEST_F(Names, EventNames) {
   for (const auto& c : cases) EXPECT_EQ(cfg->GetEventName(c.code, c.suffix), c.name) << c.code;
 }
 
-TEST_F(Names, HwCodeNames) {
+TEST_F(CodeNames, HwCodeNames) {
   struct Case {
     int hw;
     std::u16string name;
@@ -100,7 +100,7 @@ TEST_F(Names, HwCodeNames) {
   for (const auto& c : cases) EXPECT_EQ(cfg->GetHwCodeName(c.hw), c.name) << c.hw;
 }
 
-TEST_F(Names, ItemsToHwCodes) {
+TEST_F(CodeNames, ItemsToHwCodes) {
   struct Case {
     std::u16string item;
     int hw;
@@ -115,7 +115,7 @@ TEST_F(Names, ItemsToHwCodes) {
   for (const auto& c : cases) EXPECT_EQ(cfg->ItemToHwCode(c.item), c.hw) << toUtf8(c.item);
 }
 
-TEST_F(Names, AssignmentSummaries) {
+TEST_F(CodeNames, AssignmentSummaries) {
   assign(5, 0, KEY_MODE_MACRO, {u"A Down", u"<30 ms>", u"A UP"});
   EXPECT_EQ(cfg->GetAssignmentText(5, 0), u"A,30,A");
   assign(5, 1, KEY_MODE_COMBO, {u"LCTRL", u"A"});
@@ -142,7 +142,7 @@ TEST_F(Names, AssignmentSummaries) {
     EXPECT_EQ(cfg->GetAssignmentText(key, layer), u"");
 }
 
-TEST_F(Names, LongMacroSummaryIsCut) {
+TEST_F(CodeNames, LongMacroSummaryIsCut) {
   // Ten-character items: 10 for the first, 11 with the comma for each further one.
   auto item = [](int i) { return u"abcdefghi" + std::u16string(1, char16_t(u'a' + i)); };
   CKeyList& list = cfg->keyList[10 * 2];

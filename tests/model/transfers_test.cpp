@@ -21,7 +21,7 @@ namespace {
 
 const char* const kProducts[] = {"503a", "513a", "523a", "533a"};
 
-class Transfers : public ::testing::Test {
+class DeviceTransfers : public ::testing::Test {
  protected:
   void SetUp() override {
     auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -136,7 +136,7 @@ void expectSameAssignments(const CKeyboardConfig& a, const CKeyboardConfig& b) {
 
 }  // namespace
 
-TEST_F(Transfers, ResetModelRoundTripsOnEveryDeviceType) {
+TEST_F(DeviceTransfers, ResetModelRoundTripsOnEveryDeviceType) {
   for (int type = 1; type <= 4; ++type) {
     SCOPED_TRACE(kProducts[type - 1]);
     useKeyboard(type);
@@ -153,7 +153,7 @@ TEST_F(Transfers, ResetModelRoundTripsOnEveryDeviceType) {
   }
 }
 
-TEST_F(Transfers, AssignmentsComeBackAsTheKeyboardKeepsThem) {
+TEST_F(DeviceTransfers, AssignmentsComeBackAsTheKeyboardKeepsThem) {
   auto cfg = openModel();
   setList(*cfg, 2, 0, KEY_MODE_COMBO, {u"LCTRL", u"A"});
   setList(*cfg, 3, 0, KEY_MODE_COMBO, {u"A"});
@@ -172,6 +172,7 @@ TEST_F(Transfers, AssignmentsComeBackAsTheKeyboardKeepsThem) {
   setCode(*cfg, 9, 0, KEY_MODE_SINGLE, 120);
   setCode(*cfg, 10, 0, KEY_MODE_SINGLE, 0);
   setCode(*cfg, 11, 1, KEY_MODE_POWER, 77);
+  setList(*cfg, 14, 0, KEY_MODE_COMBO, {u"LCTRL", u"Power"});
   // A long macro with per-event delays: several reports on the wire.
   setList(*cfg, 12, 1, KEY_MODE_MACRO, {});
   for (int j = 0; j < 40; ++j) {
@@ -221,6 +222,7 @@ TEST_F(Transfers, AssignmentsComeBackAsTheKeyboardKeepsThem) {
   // Power keeps its name through the keyboard.
   EXPECT_EQ(back->keyMode[11 * 2 + 1], KEY_MODE_POWER);
   EXPECT_EQ(back->GetAssignmentText(11, 1), u"Power");
+  EXPECT_EQ(items(14, 0), (Items{u"LCTRL", u"Power"}));
 
   Items longMacro;
   for (int j = 0; j < 40; ++j) {
@@ -232,7 +234,7 @@ TEST_F(Transfers, AssignmentsComeBackAsTheKeyboardKeepsThem) {
   EXPECT_EQ(back->keyMode[13 * 2], KEY_MODE_NONE);
 }
 
-TEST_F(Transfers, NothingAssignedSendsEmptyRecords) {
+TEST_F(DeviceTransfers, NothingAssignedSendsEmptyRecords) {
   auto cfg = openModel();
   cfg->ResetToDefaults();
   ASSERT_TRUE(cfg->WriteKeysToDevice(0));
@@ -246,7 +248,7 @@ TEST_F(Transfers, NothingAssignedSendsEmptyRecords) {
   EXPECT_EQ(cfg->keyHwCode[5 * 2], 5);
 }
 
-TEST_F(Transfers, ProgressGoesToTheProgressWindow) {
+TEST_F(DeviceTransfers, ProgressGoesToTheProgressWindow) {
   static std::vector<std::pair<HWND, WPARAM>> posts;
   static std::mutex postsLock;
   posts.clear();
@@ -265,7 +267,7 @@ TEST_F(Transfers, ProgressGoesToTheProgressWindow) {
   EXPECT_EQ(posts.back().second, 173u);
 }
 
-TEST_F(Transfers, FailedKeyWriteReportsFalse) {
+TEST_F(DeviceTransfers, FailedKeyWriteReportsFalse) {
   auto cfg = openModel();
   cfg->ResetToDefaults();
   ASSERT_TRUE(cfg->WriteKeysToDevice(0));
@@ -287,7 +289,7 @@ TEST_F(Transfers, FailedKeyWriteReportsFalse) {
   }
 }
 
-TEST_F(Transfers, FailedKeyReadChangesNothing) {
+TEST_F(DeviceTransfers, FailedKeyReadChangesNothing) {
   auto source = openModel();
   setList(*source, 2, 0, KEY_MODE_MACRO, {u"A Down", u"<10 ms>", u"B UP"});
   for (int key = 10; key < 60; ++key) setCode(*source, key, 1, KEY_MODE_SINGLE, key);
@@ -308,7 +310,7 @@ TEST_F(Transfers, FailedKeyReadChangesNothing) {
   }
 }
 
-TEST_F(Transfers, LightsRoundTrip) {
+TEST_F(DeviceTransfers, LightsRoundTrip) {
   auto cfg = openModel();
   for (int k = 1; k < KEY_INDEX_COUNT; ++k)
     for (int c = 0; c < 3; ++c) cfg->areaColor[k][c] = (k * 7 + c * 50) % 256;
@@ -320,7 +322,7 @@ TEST_F(Transfers, LightsRoundTrip) {
     for (int c = 0; c < 3; ++c) EXPECT_EQ(back->areaColor[k][c], cfg->areaColor[k][c]);
 }
 
-TEST_F(Transfers, FailedLightWriteReportsFalse) {
+TEST_F(DeviceTransfers, FailedLightWriteReportsFalse) {
   auto cfg = openModel();
   for (int k = 1; k < KEY_INDEX_COUNT; ++k) cfg->areaColor[k][2] = 100;
   ASSERT_TRUE(cfg->WriteLightToDevice());
@@ -344,7 +346,7 @@ TEST_F(Transfers, FailedLightWriteReportsFalse) {
   }
 }
 
-TEST_F(Transfers, FailedLightReadChangesNothing) {
+TEST_F(DeviceTransfers, FailedLightReadChangesNothing) {
   auto source = openModel();
   for (int k = 1; k < KEY_INDEX_COUNT; ++k) source->areaColor[k][0] = 200;
   ASSERT_TRUE(source->WriteLightToDevice());
@@ -361,7 +363,7 @@ TEST_F(Transfers, FailedLightReadChangesNothing) {
   }
 }
 
-TEST_F(Transfers, CountersGiveHighestAndLowest) {
+TEST_F(DeviceTransfers, CountersGiveHighestAndLowest) {
   {
     std::ofstream state(stateFile());
     state << "counters 0 5 5 3";
@@ -379,7 +381,7 @@ TEST_F(Transfers, CountersGiveHighestAndLowest) {
   EXPECT_EQ(cfg->lowestKey, 4);
 }
 
-TEST_F(Transfers, ClosedKeyboardFailsEveryTransfer) {
+TEST_F(DeviceTransfers, ClosedKeyboardFailsEveryTransfer) {
   auto cfg = std::make_unique<CKeyboardConfig>();
   cfg->InitTables();
   cfg->ResetToDefaults();
@@ -392,7 +394,7 @@ TEST_F(Transfers, ClosedKeyboardFailsEveryTransfer) {
 }
 
 // The worker reads while the user-interface thread keeps painting.
-TEST_F(Transfers, ReadsAreSafeWhilePainting) {
+TEST_F(DeviceTransfers, ReadsAreSafeWhilePainting) {
   auto source = openModel();
   source->ResetToDefaults();
   setList(*source, 2, 0, KEY_MODE_MACRO, {u"A Down", u"<10 ms>", u"B UP"});

@@ -6,7 +6,7 @@
 
 using namespace pavo::str;
 
-TEST(Strings, FormatsNumbersAndDelays) {
+TEST(WideStrings, FormatsNumbersAndDelays) {
   EXPECT_EQ(formatInt(0), u"0");
   EXPECT_EQ(formatInt(-42), u"-42");
   EXPECT_EQ(formatInt(INT_MIN), u"-2147483648");
@@ -14,7 +14,7 @@ TEST(Strings, FormatsNumbersAndDelays) {
   EXPECT_EQ(formatDelay(-1), u"<-1 ms>");
 }
 
-TEST(Strings, ParsesDecimalLikeTheProfileReader) {
+TEST(WideStrings, ParsesDecimalLikeTheProfileReader) {
   struct Case {
     std::u16string text;
     int value;
@@ -40,7 +40,7 @@ TEST(Strings, ParsesDecimalLikeTheProfileReader) {
   for (const auto& c : cases) EXPECT_EQ(parseInt(c.text), c.value) << toUtf8(c.text);
 }
 
-TEST(Strings, FindMidLeftRightClampToTheText) {
+TEST(WideStrings, FindMidLeftRightClampToTheText) {
   const std::u16string t = u"Volume Down Down";
   EXPECT_EQ(find(t, u" Down"), 6);
   EXPECT_EQ(find(t, u" Down", 7), 11);
@@ -63,7 +63,7 @@ TEST(Strings, FindMidLeftRightClampToTheText) {
   EXPECT_EQ(right(u"abc", 9), u"abc");
 }
 
-TEST(Strings, ConvertsToUtf8) {
+TEST(WideStrings, ConvertsToUtf8) {
   EXPECT_EQ(toUtf8(u"A\u00e9\u4e2d"), "A\xc3\xa9\xe4\xb8\xad");
   EXPECT_EQ(toUtf8(u"\U0001F600"), "\xf0\x9f\x98\x80");
   EXPECT_EQ(toUtf8(std::u16string(1, char16_t(0xD800))), "\xef\xbf\xbd");
