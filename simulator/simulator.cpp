@@ -506,19 +506,19 @@ std::unique_ptr<hid::Device> Provider::open(const std::string& path) {
 std::shared_ptr<Provider> providerFromEnvironment() {
   const char* which = std::getenv("PAVO_KEYBOARD");
   if (!which) return nullptr;
-  std::string_view spec(which);
+  std::string_view choice(which);
   constexpr std::string_view prefix = "simulated";
-  if (spec.substr(0, prefix.size()) != prefix) return nullptr;
-  spec.remove_prefix(prefix.size());
+  if (choice.substr(0, prefix.size()) != prefix) return nullptr;
+  choice.remove_prefix(prefix.size());
   std::vector<int> ids;
-  if (spec.empty()) {
+  if (choice.empty()) {
     ids.push_back(0x503a);
-  } else if (spec[0] == ':') {
-    spec.remove_prefix(1);
-    while (!spec.empty()) {
-      std::size_t comma = spec.find(',');
-      std::string_view id = spec.substr(0, comma);
-      spec = comma == std::string_view::npos ? std::string_view{} : spec.substr(comma + 1);
+  } else if (choice[0] == ':') {
+    choice.remove_prefix(1);
+    while (!choice.empty()) {
+      std::size_t comma = choice.find(',');
+      std::string_view id = choice.substr(0, comma);
+      choice = comma == std::string_view::npos ? std::string_view{} : choice.substr(comma + 1);
       int value = 0;
       bool ok = !id.empty() && id.size() <= 4;
       for (char c : id) {

@@ -25,6 +25,17 @@
 //     detail_fail      an unreadable entry listed before the keyboard
 //     delay_ms:N       every report takes N ms (a full-speed interrupt
 //                      endpoint: 1)
+// Changing any of the three variables gives fresh keyboards (an extra comma
+// in PAVO_SIM_FAULTS will do). PAVO_HID_TIMEOUT_MS sets how long the host
+// waits for a reply (2000 ms by default).
+//
+// A new keyboard holds no key records, a zero light table, press counter
+// 10 x key for keys 1..87 and the version "PAVO 87 V1.00 SIM <pid>". The
+// state file is text, one item a line, rewritten at every committed write:
+//   version <hex bytes>
+//   light <261 hex bytes>
+//   counters <87 decimal numbers>
+//   record <index 0..173> <hex bytes of its reports, 64 each>
 #include <array>
 #include <cstdint>
 #include <deque>

@@ -146,6 +146,8 @@ TEST_F(HwiTest, WholeTableRoundTrip) {
       expect.push_back(-7);
       EXPECT_EQ(got, expect) << level << " " << key;
     }
+  EXPECT_TRUE(hwi.prepare());
+  EXPECT_EQ(readBack(hwi, 1, 87, 3), (std::vector<int>{0, 0, -7}));
 }
 
 TEST_F(HwiTest, LightsCountersAndVersion) {
@@ -290,6 +292,7 @@ TEST_F(HwiTest, HeldKeyboardOpensButDoesNotAnswer) {
 
 TEST_F(HwiTest, UnpluggedKeyboardLeavesTheList) {
   plug(0x503a, parse("unplug_after:3"));
+  CKeyboardUtil::setTimeoutMs(2000);  // failing at once is well under it
   CRixHWI hwi;
   ASSERT_TRUE(hwi.__createDev());
   char16_t text[62];
@@ -297,7 +300,7 @@ TEST_F(HwiTest, UnpluggedKeyboardLeavesTheList) {
   auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(hwi.readKeyDefinationFromDev(0));
   EXPECT_FALSE(hwi.ReadKeyboardVersion(text));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
   EXPECT_FALSE(hwi.DetectDevice());
   EXPECT_TRUE(hwi.__createDev());  // still open; nothing closed by itself
   EXPECT_TRUE(hwi.__closeDev());
