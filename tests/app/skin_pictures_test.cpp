@@ -52,6 +52,13 @@ TEST_P(SkinPictureTest, SizeAndColourKey) {
     for (int y = b.top; y < b.bottom; ++y)
       for (int x = b.left; x < b.right; ++x) ASSERT_NE(at(p, x, y), key) << x << "," << y;
   for (std::uint32_t px : p.pixels) ASSERT_EQ(px >> 24, 0xFFu);
+  // Transparent only around the outline: no key pixel inside any row.
+  for (int y = 0; y < h; ++y) {
+    int first = 0, last = w - 1;
+    while (first < w && at(p, first, y) == key) ++first;
+    while (last >= 0 && at(p, last, y) == key) --last;
+    for (int x = first; x <= last; ++x) ASSERT_NE(at(p, x, y), key) << x << "," << y;
+  }
 }
 
 TEST_P(SkinPictureTest, HoverAndPressedShareTheBackgroundsOutline) {
