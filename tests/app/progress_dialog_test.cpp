@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/main_window.h"
 #include "app/main_window_layout.h"
 #include "app_fixture.h"
 
@@ -173,6 +174,52 @@ TEST_F(Progress, EachWorkerPostsToItsOwnWindow) {
   ui.onModal([&](Dialog& d) { EXPECT_NE(d.GetSafeHwnd(), first); });
   EXPECT_EQ(dlg.DoModal(), IDOK);
   EXPECT_EQ(dlg.percent, 100);
+}
+
+}  // namespace
+
+namespace {
+
+// The road of "Write key settings" from the main window: the progress dialog
+// over it, the main window still painting while the worker writes.
+TEST_F(Progress, WriteKeySettingsRoadFromTheMainWindow) {
+  struct Case {
+    const char* faults;
+    int result;
+  };
+  for (Case c : {Case{nullptr, IDOK}, Case{"unplug_after:60", PROGRESS_FAILED}}) {
+    if (c.faults) setFaults(c.faults);
+    theConfig.device.__closeDev();
+    prepare(1);
+    CRixDlg main;
+    int result = 0;
+    Rect progressRect;
+    int mainPaintsDuring = -1;
+    ui.onModal([&](Dialog& d) {
+      if (&d == &main) {
+        theConfig.keyMode[40 * 2] = KEY_MODE_SINGLE;
+        theConfig.keyHwCode[40 * 2] = 5;
+        const int before = ui.paintCount(main.GetSafeHwnd());
+        CRixDialogProgress progress;
+        progress.operation = OP_WRITE_KEYS;
+        main.Invalidate();
+        result = static_cast<int>(progress.DoModal());
+        mainPaintsDuring = ui.paintCount(main.GetSafeHwnd()) - before;
+        main.EndDialog(IDOK);
+      } else {
+        progressRect = ui.windowRect(d.GetSafeHwnd());
+      }
+    });
+    EXPECT_EQ(main.DoModal(), IDOK);
+    EXPECT_EQ(result, c.result) << (c.faults ? c.faults : "");
+    EXPECT_GT(mainPaintsDuring, 0);
+    // Centred over the main window.
+    const Rect mainRect{330, 200, 1590, 880};
+    EXPECT_EQ(progressRect.left, mainRect.left + (mainRect.Width() - 370) / 2);
+    EXPECT_EQ(progressRect.top, mainRect.top + (mainRect.Height() - 250) / 2);
+    EXPECT_FALSE(ExchangeRunning());
+    unsetenv("PAVO_SIM_FAULTS");
+  }
 }
 
 }  // namespace
