@@ -45,6 +45,7 @@ bool CRixDlg::OnInitDialog() {
   theConfig.ResetToDefaults();
   theConfig.configDirty = 0;
   theConfig.inputLocked = 0;
+  trayIconData.window = GetSafeHwnd();
 
   const float s = Scale();
   EditStyle style;

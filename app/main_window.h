@@ -6,6 +6,17 @@
 
 #include "app/skinned_dialog.h"
 
+// The notification-area icon's callback to the main window.
+constexpr UINT WM_TRAY_NOTIFY = WM_USER + 101;
+
+// What the notification-area icon shows and where it reports.
+struct CTrayIconData {
+  HWND window = 0;
+  UINT id = 128;
+  UINT callbackMessage = WM_TRAY_NOTIFY;
+  std::u16string tip = u"Pavo";
+};
+
 class CRixDlg : public CSkinnedDialog {
  public:
   static constexpr int kItemCount = pavo::layout::kMainItemCount;
@@ -25,6 +36,7 @@ class CRixDlg : public CSkinnedDialog {
   std::u16string PanelText(int hoveredKey);
 
   pavo::ui::COLORREF modeColors[9] = {};
+  CTrayIconData trayIconData;
   pavo::ui::Edit infoEdit;
 
  protected:
