@@ -1,0 +1,49 @@
+#pragma once
+// CRixApp: the application object. Its InitInstance is the program's whole
+// life: find the keyboard, load the skin, run the main window.
+#include <functional>
+
+#include "platform/ui/graphics.h"
+#include "platform/ui/skin_module.h"
+
+class CRixApp {
+ public:
+  CRixApp();
+  ~CRixApp();
+  CRixApp(const CRixApp&) = delete;
+  CRixApp& operator=(const CRixApp&) = delete;
+
+  // Runs the program; always false, once the main window has ended.
+  bool InitInstance();
+
+  // Detection with its retries: the first call and up to 11 more while the
+  // result is 0, each further call followed by a pause of 1000 ms.
+  static int DetectWithRetries(const std::function<int()>& detect, const std::function<void(int)>& pause);
+
+  // The pause of the detection retries; replaceable for tests.
+  std::function<void(int)> pause;
+  // The program's exit status: 0 once the main window has ended.
+  int exitCode = 0;
+
+  // Loads the skin module and the bitmaps of a device type, the brush and
+  // the fonts. False (with a message shown) when the module or a picture
+  // the main window or the progress dialog needs is missing.
+  bool LoadSkin(int deviceType);
+  void FreeSkin();
+
+  pavo::ui::SkinModule resourceModule;
+  pavo::ui::Bitmap mainBitmaps[3];
+  pavo::ui::Bitmap keyMapPageBitmaps[7][3];
+  pavo::ui::Bitmap firmwareBitmaps[3];
+  pavo::ui::Bitmap lightSettingsBitmaps[2];
+  pavo::ui::Bitmap scrollBarBitmap;
+  pavo::ui::Bitmap progressBitmaps[3];
+  pavo::ui::Bitmap multiSelectBitmaps[2];
+  pavo::ui::Bitmap virtualKeyboardBitmaps[3];
+  pavo::ui::Brush ctlBrush;
+  // Font i has the character height -i (0: the default height); the
+  // dialogs select them by index.
+  int fonts[pavo::ui::kFontCount] = {};
+};
+
+extern CRixApp theApp;

@@ -1,0 +1,127 @@
+#include "app/skinned_dialog.h"
+
+#include <algorithm>
+
+#include "model/keyboard_config.h"
+
+using namespace pavo::ui;
+
+int ScaledFontIndex(int k, float scale) { return std::clamp(static_cast<int>(static_cast<float>(k) * scale), 0, kFontCount - 1); }
+
+CSkinnedDialog::CSkinnedDialog(int itemCount, COLORREF colourKey, Window* parent)
+    : Dialog(parent), items_(static_cast<std::size_t>(itemCount)), colourKey_(colourKey) {}
+
+void CSkinnedDialog::SetBitmaps(const Bitmap& background, const Bitmap& hover, const Bitmap& pressed) {
+  background_ = background;
+  hover_ = hover;
+  pressed_ = pressed;
+}
+
+float CSkinnedDialog::Scale() const {
+  float s = theConfig.uiScale;
+  return s < 1.0f ? 1.0f : s;
+}
+
+void CSkinnedDialog::OpenFrame(bool centreOverOwner) {
+  SetColorKey(colourKey_);
+  const float s = Scale();
+  const int w = background_.width(), h = background_.height();
+  const int x = static_cast<int>((GetSystemMetrics(SM_CXSCREEN) - w * s) * 0.5f);
+  const int y = static_cast<int>((GetSystemMetrics(SM_CYSCREEN) - h * s) * 0.5f);
+  MoveWindow(x, y, static_cast<int>(w * s), static_cast<int>(h * s), true);
+  if (centreOverOwner) CenterWindow();
+}
+
+void CSkinnedDialog::ScaleItems() {
+  const float s = Scale();
+  for (CSkinItem& item : items_) {
+    if (item.isLabel) continue;
+    item.rect = {ScaleValue(item.rect.left, s), ScaleValue(item.rect.top, s), ScaleValue(item.rect.right, s),
+                 ScaleValue(item.rect.bottom, s)};
+  }
+}
+
+bool CSkinnedDialog::IsActive(const CSkinItem& item) const { return item.id > 0 && !item.isLabel; }
+
+COLORREF CSkinnedDialog::CaptionColor(const CSkinItem& item) const {
+  return item.selected ? item.textColorSelected : item.textColor;
+}
+
+int CSkinnedDialog::CaptionFormat(const CSkinItem& item) const { return item.textFormat; }
+
+int CSkinnedDialog::OnNcHitTest(Point client) {
+  mousePoint = client;
+  int hits = 0;
+  for (CSkinItem& item : items_) {
+    if (!IsActive(item)) continue;
+    if (item.rect.PtInRect(client)) {
+      ++hits;
+      if (!item.hovered) {
+        InvalidateRect(&item.rect, true);
+        item.hovered = true;
+      }
+    } else if (item.hovered) {
+      InvalidateRect(&item.rect, true);
+      item.hovered = false;
+    }
+  }
+  if (hits > 0) return HTCLIENT;
+  const Rect r = GetClientRect();
+  const int w = r.Width(), h = r.Height();
+  const bool right = client.x > w - 6, bottom = client.y > h - 6;
+  if (right && bottom) return HTBOTTOMRIGHT;
+  if (right) return HTRIGHT;
+  if (bottom) return HTBOTTOM;
+  return HTCAPTION;
+}
+
+CSkinItem* CSkinnedDialog::ItemAt(Point client) {
+  for (CSkinItem& item : items_)
+    if (IsActive(item) && item.rect.PtInRect(client)) return &item;
+  return nullptr;
+}
+
+Rect CSkinnedDialog::ToBitmap(const Rect& r) const {
+  const float s = Scale();
+  const int x = static_cast<int>(r.left / s), y = static_cast<int>(r.top / s);
+  return {x, y, x + static_cast<int>((r.right - r.left) / s), y + static_cast<int>((r.bottom - r.top) / s)};
+}
+
+void CSkinnedDialog::DrawStandardItem(Canvas& mem, CSkinItem& item) {
+  if (!item.isLabel) {
+    const Bitmap* from = nullptr;
+    if (item.selected)
+      from = &pressed_;
+    else if (item.rect.PtInRect(mousePoint))
+      from = &hover_;
+    if (from != nullptr && from->valid()) {
+      Rect b = ToBitmap(item.rect);
+      mem.BitBlt(b.left, b.top, b.Width(), b.Height(), *from, b.left, b.top);
+    }
+    return;
+  }
+  int previous = mem.SelectFont(item.fontIndex);
+  mem.SetTextColor(CaptionColor(item));
+  mem.SetBkMode(TRANSPARENT);
+  mem.DrawText(item.Caption(theConfig.language), item.rect, static_cast<UINT>(CaptionFormat(item)));
+  mem.SelectFont(previous);
+}
+
+void CSkinnedDialog::DrawItem(Canvas& mem, CSkinItem& item) { DrawStandardItem(mem, item); }
+
+void CSkinnedDialog::OnPaint(Canvas& dc) {
+  if (!background_.valid()) return;
+  const int w = background_.width(), h = background_.height();
+  if (!memory_.valid() || memory_.width() != w || memory_.height() != h) memory_ = Bitmap::create(w, h);
+  Bitmap& memory = memory_;
+  {
+    Canvas mem(memory);
+    mem.DrawBitmap(background_, 0, 0);
+    BeforeItems(mem);
+    for (CSkinItem& item : items_)
+      if (item.id > 0) DrawItem(mem, item);
+    AfterItems(mem);
+  }
+  const float s = Scale();
+  dc.StretchBlt(0, 0, static_cast<int>(s * w), static_cast<int>(h * s), memory, 0, 0, w, h);
+}

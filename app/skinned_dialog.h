@@ -1,0 +1,66 @@
+#pragma once
+// The frame every skinned dialog shares: borderless window with a colour
+// key, sized to its background picture times the UI scale, items scaled
+// once, a hit test that drags the window outside its active items, and
+// painting through one memory picture stretched onto the window.
+#include <vector>
+
+#include "app/skin_item.h"
+#include "platform/ui/window.h"
+
+// Scales a bitmap-pixel value to window pixels, truncating.
+inline int ScaleValue(int value, float scale) { return static_cast<int>(static_cast<float>(value) * scale); }
+// Font index k times the scale, kept within the 50 fonts.
+int ScaledFontIndex(int k, float scale);
+
+class CSkinnedDialog : public pavo::ui::Dialog {
+ public:
+  CSkinnedDialog(int itemCount, pavo::ui::COLORREF colourKey, pavo::ui::Window* parent = nullptr);
+
+  std::vector<CSkinItem>& Items() { return items_; }
+  const std::vector<CSkinItem>& Items() const { return items_; }
+  pavo::ui::Point mousePoint;
+
+  int OnNcHitTest(pavo::ui::Point client) override;
+  void OnPaint(pavo::ui::Canvas& dc) override;
+
+ protected:
+  // Pictures: background, hover, pressed (may be empty).
+  void SetBitmaps(const pavo::ui::Bitmap& background, const pavo::ui::Bitmap& hover,
+                  const pavo::ui::Bitmap& pressed);
+  const pavo::ui::Bitmap& Background() const { return background_; }
+  const pavo::ui::Bitmap& Hover() const { return hover_; }
+  const pavo::ui::Bitmap& Pressed() const { return pressed_; }
+
+  // Colour key, size and place from the background and the UI scale;
+  // centred on the screen, or over the owner.
+  void OpenFrame(bool centreOverOwner);
+  // Non-label rectangles to window pixels.
+  void ScaleItems();
+  float Scale() const;
+
+  // Items taking part in hit tests (default: id above 0, not a label).
+  virtual bool IsActive(const CSkinItem& item) const;
+  // Caption colour and format of a label.
+  virtual pavo::ui::COLORREF CaptionColor(const CSkinItem& item) const;
+  virtual int CaptionFormat(const CSkinItem& item) const;
+  // Drawing of one item; the default is the standard one.
+  virtual void DrawItem(pavo::ui::Canvas& mem, CSkinItem& item);
+  // Before and after the items.
+  virtual void BeforeItems(pavo::ui::Canvas& mem) { (void)mem; }
+  virtual void AfterItems(pavo::ui::Canvas& mem) { (void)mem; }
+
+  void DrawStandardItem(pavo::ui::Canvas& mem, CSkinItem& item);
+  // The first active item under a client point, or nullptr.
+  CSkinItem* ItemAt(pavo::ui::Point client);
+  // Window rectangle to bitmap pixels, as the copy from a picture takes it.
+  pavo::ui::Rect ToBitmap(const pavo::ui::Rect& r) const;
+
+ private:
+  std::vector<CSkinItem> items_;
+  pavo::ui::COLORREF colourKey_;
+  pavo::ui::Bitmap background_;
+  pavo::ui::Bitmap hover_;
+  pavo::ui::Bitmap pressed_;
+  pavo::ui::Bitmap memory_;  // the picture painted before it is stretched
+};

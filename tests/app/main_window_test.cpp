@@ -1,0 +1,280 @@
+#include "app/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include "app/main_window_layout.h"
+#include "app_fixture.h"
+
+using namespace pavo::ui;
+namespace layout = pavo::layout;
+
+namespace {
+
+TEST(StartUp, DetectionRetries) {
+  struct Case {
+    int foundOnCall;  // 0: never
+    int calls;
+    int pauses;
+  };
+  for (Case c : {Case{1, 1, 0}, Case{4, 4, 3}, Case{0, 12, 11}}) {
+    int calls = 0, pauses = 0;
+    int type = CRixApp::DetectWithRetries(
+        [&] { return ++calls == c.foundOnCall ? 2 : 0; },
+        [&](int ms) {
+          EXPECT_EQ(ms, 1000);
+          ++pauses;
+        });
+    EXPECT_EQ(type, c.foundOnCall ? 2 : 0);
+    EXPECT_EQ(calls, c.calls) << c.foundOnCall;
+    EXPECT_EQ(pauses, c.pauses) << c.foundOnCall;
+  }
+}
+
+using MainWindow = AppTest;
+
+TEST_F(MainWindow, NoKeyboardEndsTheProgramWithTheMessage) {
+  noKeyboard();
+  EXPECT_FALSE(theApp.InitInstance());
+  EXPECT_EQ(theApp.exitCode, 0);
+  EXPECT_EQ(pauses.size(), 11u);
+  EXPECT_EQ(theConfig.deviceType, 0);
+  ASSERT_EQ(ui.messageBoxes().size(), 1u);
+  EXPECT_EQ(ui.messageBoxes()[0].text, u"Keyboard is not connected!");
+  EXPECT_EQ(ui.messageBoxes()[0].caption, AppName());
+}
+
+TEST_F(MainWindow, UnreadableVersionEndsTheProgramWithTheMessage) {
+  setFaults("held");
+  int shown = 0;
+  ui.onModal([&](Dialog&) { ++shown; });
+  EXPECT_FALSE(theApp.InitInstance());
+  EXPECT_EQ(theApp.exitCode, 0);
+  EXPECT_TRUE(pauses.empty());
+  EXPECT_EQ(shown, 0);
+  ASSERT_EQ(ui.messageBoxes().size(), 1u);
+  EXPECT_EQ(ui.messageBoxes()[0].text, u"Keyboard has be occupied!");
+}
+
+TEST_F(MainWindow, VersionReadIsRefusedWhileAnotherExchangeRuns) {
+  prepare(1);
+  CExchangeScope other;
+  CRixDlg dlg;
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  ASSERT_EQ(ui.messageBoxes().size(), 1u);
+  EXPECT_EQ(ui.messageBoxes()[0].text, u"Keyboard has be occupied!");
+}
+
+TEST_F(MainWindow, BitmapsFollowTheDeviceType) {
+  const int expected[][2] = {{0, 101}, {1, 101}, {2, 146}, {3, 149}, {4, 155}};
+  const int page6[] = {122, 122, 151, 152, 153};
+  for (auto [type, background] : expected) {
+    ASSERT_TRUE(theApp.LoadSkin(type));
+    Bitmap want = theApp.resourceModule.bitmap(background);
+    ASSERT_TRUE(want.valid());
+    EXPECT_EQ(theApp.mainBitmaps[0].pixels(), want.pixels()) << type;
+    EXPECT_EQ(theApp.mainBitmaps[1].pixels(), theApp.resourceModule.bitmap(layout::mainBitmapIds(type).hover).pixels());
+    EXPECT_EQ(theApp.mainBitmaps[2].pixels(),
+              theApp.resourceModule.bitmap(layout::mainBitmapIds(type).pressed).pixels());
+    EXPECT_EQ(theApp.progressBitmaps[2].pixels(), theApp.resourceModule.bitmap(141).pixels());
+    // Pictures of dialogs still to come may be missing; when there they follow the type.
+    Bitmap p6 = theApp.resourceModule.bitmap(page6[type]);
+    EXPECT_EQ(theApp.keyMapPageBitmaps[5][0].pixels(), p6.valid() ? p6.pixels() : nullptr);
+  }
+}
+
+TEST_F(MainWindow, ScaleFromTheScreenHeight) {
+  struct Case {
+    int height;
+    float scale;
+    int editFont;
+  };
+  for (Case c : {Case{1080, 1.0f, 13}, Case{768, 1.0f, 13}, Case{1440, 1.3333334f, 17}}) {
+    ui.setScreenSize({2560, c.height});
+    prepare(1);
+    CRixDlg dlg;
+    ui.onModal([&](Dialog& d) {
+      EXPECT_EQ(theConfig.uiScale, c.scale) << c.height;
+      Rect r = ui.windowRect(d.GetSafeHwnd());
+      EXPECT_EQ(r.Width(), static_cast<int>(1260 * c.scale));
+      EXPECT_EQ(r.Height(), static_cast<int>(680 * c.scale));
+      EXPECT_EQ(r.left, static_cast<int>((2560 - 1260 * c.scale) * 0.5f));
+      auto edits = ui.edits(d.GetSafeHwnd());
+      ASSERT_EQ(edits.size(), 1u);
+      EXPECT_EQ(edits[0].font, c.editFont);
+      EXPECT_EQ(edits[0].rect.left, static_cast<int>(27 * c.scale));
+      EXPECT_EQ(edits[0].rect.bottom, static_cast<int>(650 * c.scale));
+      EXPECT_EQ(edits[0].textColor, RGB(255, 111, 0));
+      EXPECT_EQ(edits[0].background, RGB(20, 20, 20));
+      // Items scaled, labels not.
+      const auto& items = dlg.Items();
+      EXPECT_EQ(items[13].id, 100);
+      EXPECT_EQ(items[13].rect.left, static_cast<int>(222 * c.scale));
+      EXPECT_EQ(items[13].rect.bottom, static_cast<int>(221 * c.scale));
+      EXPECT_EQ(items[109].rect, (Rect{1050, 100, 1110, 125}));
+      d.EndDialog(IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+  }
+  EXPECT_EQ(ScaledFontIndex(13, 4.0f), 49);
+  EXPECT_EQ(ScaledFontIndex(13, 1.3333334f), 17);
+}
+
+TEST_F(MainWindow, ItemTablesPerDeviceType) {
+  for (int type : {1, 2}) {
+    prepare(type);
+    CRixDlg dlg;
+    ui.onModal([&](Dialog& d) {
+      auto& items = dlg.Items();
+      int filled = 0;
+      for (const CSkinItem& item : items) filled += item.id > 0;
+      EXPECT_EQ(filled, type == 1 ? 118 : 116);
+      EXPECT_EQ(items[5].rect.left, type == 1 ? 15 : 120);  // save
+      EXPECT_EQ(items[9].id, type == 1 ? 94 : -1);
+      EXPECT_EQ(items[13 + 40].Caption("en-US"), u"\\");
+      EXPECT_EQ(items[100].Caption("en-US"), u"한글");
+      EXPECT_EQ(items[100].Caption("xx"), u"");
+      d.EndDialog(IDOK);
+    });
+    dlg.DoModal();
+    theConfig.device.__closeDev();
+  }
+}
+
+// Runs the main window and calls body with it open.
+template <typename F>
+void withMainWindow(AppTest& t, pavo::ui::headless::HeadlessBackend& ui, F body) {
+  CRixDlg dlg;
+  ui.onModal([&](Dialog& d) {
+    body(dlg);
+    d.EndDialog(IDOK);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  (void)t;
+}
+
+TEST_F(MainWindow, HitTestCodes) {
+  prepare(1);
+  withMainWindow(*this, ui, [&](CRixDlg& dlg) {
+    struct Case {
+      Point p;
+      int code;
+    };
+    const Case cases[] = {
+        {{1254, 300}, HTCAPTION},  {{1255, 300}, HTRIGHT},      {{1259, 300}, HTRIGHT},
+        {{600, 674}, HTCAPTION},   {{600, 675}, HTBOTTOM},      {{1259, 679}, HTBOTTOMRIGHT},
+        {{222, 173}, HTCLIENT},    {{267, 220}, HTCLIENT},      {{268, 200}, HTCAPTION},  // Esc's right edge
+        {{340, 490}, HTCAPTION},   {{1120, 100}, HTCLIENT},     {{1000, 600}, HTCAPTION},
+    };
+    for (const Case& c : cases) EXPECT_EQ(dlg.OnNcHitTest(c.p), c.code) << c.p.x << "," << c.p.y;
+    EXPECT_EQ(dlg.mousePoint, (Point{1000, 600}));
+  });
+}
+
+TEST_F(MainWindow, KeyMarksPressedKeysAndLayerLabels) {
+  prepare(1);
+  withMainWindow(*this, ui, [&](CRixDlg& dlg) {
+    const Bitmap& pressed = theApp.mainBitmaps[2];
+    const Bitmap& background = theApp.mainBitmaps[0];
+    // Key 30 ("W") a macro, key 31 ("E") a single key, key 32 ("R") nothing.
+    theConfig.keyMode[30 * 2] = KEY_MODE_MACRO;
+    theConfig.keyMode[31 * 2] = KEY_MODE_SINGLE;
+    theConfig.keyMode[32 * 2] = KEY_MODE_NONE;
+    theConfig.keyMode[32 * 2 + 1] = KEY_MODE_POWER;
+    dlg.Invalidate();
+    ui.runUntilIdle();
+    const Bitmap& shown = ui.picture(dlg.GetSafeHwnd());
+    const layout::Box w = layout::kKeys[29].rect, e = layout::kKeys[30].rect, r = layout::kKeys[31].rect;
+    const int u = (w.width() - 14) / 2;
+    EXPECT_EQ(shown.colorAt(w.left + u + 2, w.bottom - 2), RGB(0, 255, 0));
+    EXPECT_EQ(shown.colorAt(w.left + 10, w.top + 10), pressed.colorAt(w.left + 10, w.top + 10));
+    EXPECT_EQ(shown.colorAt(e.left + u + 2, e.bottom - 2), pressed.colorAt(e.left + u + 2, e.bottom - 2));
+    EXPECT_EQ(shown.colorAt(r.left + u + 2, r.bottom - 2), background.colorAt(r.left + u + 2, r.bottom - 2));
+    EXPECT_TRUE(dlg.Items()[13 + 29].selected);
+    EXPECT_FALSE(dlg.Items()[13 + 31].selected);
+    EXPECT_TRUE(dlg.Items()[109].selected);   // TopLayer green
+    EXPECT_FALSE(dlg.Items()[110].selected);
+
+    // The Fn layer: other keys, other marks, the other label.
+    theConfig.currentLayer = LAYER_FN;
+    dlg.Items()[12].selected = true;
+    dlg.Invalidate();
+    ui.runUntilIdle();
+    const Bitmap& fn = ui.picture(dlg.GetSafeHwnd());
+    EXPECT_EQ(fn.colorAt(r.left + u + 2, r.bottom - 2), RGB(255, 0, 0));
+    EXPECT_EQ(fn.colorAt(w.left + u + 2, w.bottom - 2), background.colorAt(w.left + u + 2, w.bottom - 2));
+    EXPECT_FALSE(dlg.Items()[109].selected);
+    EXPECT_TRUE(dlg.Items()[110].selected);
+    theConfig.currentLayer = LAYER_TOP;
+  });
+}
+
+TEST_F(MainWindow, PanelShowsTheKeyUnderThePointer) {
+  prepare(1);
+  withMainWindow(*this, ui, [&](CRixDlg& dlg) {
+    const HWND h = dlg.GetSafeHwnd();
+    auto panel = [&] { return ui.edits(h).at(0).text; };
+    const std::u16string header = u"Pavo Programming Software [Ver. 1.0.3]\r\n\r\nHighest:       Lowest:      \r\nCounter: ";
+    ui.mouse(h, MouseInput::Move, {400, 110});  // a button
+    ui.runUntilIdle();
+    EXPECT_EQ(panel(), header);
+
+    theConfig.pressCount[1] = 42;
+    theConfig.pressCount[2] = 7;
+    theConfig.highestKey = 1;
+    theConfig.lowestKey = 2;
+    ui.mouse(h, MouseInput::Move, {240, 190});  // Esc
+    ui.runUntilIdle();
+    const std::u16string want = u"Pavo Programming Software [Ver. 1.0.3]\r\n\r\nHighest: Esc  Lowest: F1 \r\nCounter: 42"
+                                u"\r\n\r\nTop layer Key: " +
+                                theConfig.modeNames[2][theConfig.keyMode[2]] + u" " + theConfig.GetAssignmentText(1, 0) +
+                                u"\r\n\r\nFn layer Key: " + theConfig.modeNames[2][theConfig.keyMode[3]] + u" " +
+                                theConfig.GetAssignmentText(1, 1) + u"\r\n\r\n";
+    EXPECT_EQ(panel(), want);
+    EXPECT_NE(theConfig.GetAssignmentText(1, 0), u"");
+
+    theConfig.language = "KOREA";
+    dlg.Invalidate();
+    ui.runUntilIdle();
+    EXPECT_EQ(panel().rfind(u"Pavo 설정 프로그램 [Ver. 1.0.3]", 0), 0u);
+    theConfig.language = "de";
+    EXPECT_EQ(dlg.PanelText(1), u"42");  // only the count
+    theConfig.language = "en-US";
+    for (int k = 0; k < KEY_INDEX_COUNT; ++k) theConfig.pressCount[k] = -1;
+    theConfig.highestKey = theConfig.lowestKey = -1;
+  });
+}
+
+TEST_F(MainWindow, EnterDoesNothingEscapeAndCloseGoThroughExit) {
+  prepare(1);
+  for (bool byClose : {false, true}) {
+    CRixDlg dlg;
+    bool stillOpen = false;
+    ui.onModal([&](Dialog& d) {
+      ui.key(d.GetSafeHwnd(), VK_RETURN, true);
+      ui.runUntilIdle();
+      stillOpen = d.IsModalRunning() && d.IsAlive();
+      if (byClose)
+        d.PostMessage(WM_CLOSE);
+      else
+        ui.key(d.GetSafeHwnd(), VK_ESCAPE, true);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(stillOpen);
+  }
+}
+
+TEST_F(MainWindow, OpeningResetsTheModel) {
+  prepare(1);
+  theConfig.configDirty = 1;
+  theConfig.inputLocked = 1;
+  theConfig.currentLayer = LAYER_FN;
+  theConfig.keyMode[30 * 2] = KEY_MODE_MACRO;
+  withMainWindow(*this, ui, [&](CRixDlg&) {
+    EXPECT_EQ(theConfig.configDirty, 0);
+    EXPECT_EQ(theConfig.inputLocked, 0);
+    EXPECT_EQ(theConfig.currentLayer, LAYER_TOP);
+    EXPECT_EQ(theConfig.keyMode[30 * 2], KEY_MODE_SINGLE);
+  });
+}
+
+}  // namespace

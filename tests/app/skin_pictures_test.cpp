@@ -1,0 +1,137 @@
+#include "res/app/skin_pictures.h"
+
+#include <gtest/gtest.h>
+
+#include "app/main_window_layout.h"
+
+namespace {
+
+using pavo::layout::Box;
+using pavo::skin::Picture;
+using pavo::skin::renderPicture;
+
+struct Case {
+  int id;
+  int deviceType;  // 0: progress dialog
+};
+
+std::uint32_t keyOf(int deviceType) { return deviceType == 0 ? 0xFFFF0000u : 0xFF0000FFu; }
+
+std::uint32_t at(const Picture& p, int x, int y) { return p.pixels[static_cast<std::size_t>(y) * p.width + x]; }
+
+std::vector<Box> activeBoxes(int deviceType) {
+  std::vector<Box> boxes;
+  if (deviceType == 0) {
+    for (const auto& i : pavo::layout::progressItems())
+      if (i.kind != pavo::layout::Kind::Label) boxes.push_back(i.rect);
+    boxes.push_back(pavo::layout::kProgressBar);
+  } else {
+    for (const auto& i : pavo::layout::mainWindowItems(deviceType))
+      if (i.id > 0) boxes.push_back(i.rect);
+    boxes.push_back(pavo::layout::kMainPanel);
+  }
+  return boxes;
+}
+
+class SkinPictureTest : public testing::TestWithParam<Case> {};
+
+TEST_P(SkinPictureTest, SizeAndColourKey) {
+  const Case c = GetParam();
+  Picture p = renderPicture(c.id);
+  const int w = c.deviceType ? pavo::layout::kMainWidth : pavo::layout::kProgressWidth;
+  const int h = c.deviceType ? pavo::layout::kMainHeight : pavo::layout::kProgressHeight;
+  ASSERT_EQ(p.width, w);
+  ASSERT_EQ(p.height, h);
+  ASSERT_EQ(p.pixels.size(), static_cast<std::size_t>(w) * h);
+  const std::uint32_t key = keyOf(c.deviceType);
+  // Rounded corners are transparent, the middle is not.
+  EXPECT_EQ(at(p, 0, 0), key);
+  EXPECT_EQ(at(p, w - 1, h - 1), key);
+  EXPECT_NE(at(p, w / 2, h / 2), key);
+  for (const Box& b : activeBoxes(c.deviceType))
+    for (int y = b.top; y < b.bottom; ++y)
+      for (int x = b.left; x < b.right; ++x) ASSERT_NE(at(p, x, y), key) << x << "," << y;
+  for (std::uint32_t px : p.pixels) ASSERT_EQ(px >> 24, 0xFFu);
+  // Transparent only around the outline: no key pixel inside any row.
+  for (int y = 0; y < h; ++y) {
+    int first = 0, last = w - 1;
+    while (first < w && at(p, first, y) == key) ++first;
+    while (last >= 0 && at(p, last, y) == key) --last;
+    for (int x = first; x <= last; ++x) ASSERT_NE(at(p, x, y), key) << x << "," << y;
+  }
+}
+
+TEST_P(SkinPictureTest, HoverAndPressedShareTheBackgroundsOutline) {
+  const Case c = GetParam();
+  Picture p = renderPicture(c.id);
+  pavo::layout::BitmapIds ids =
+      c.deviceType ? pavo::layout::mainBitmapIds(c.deviceType) : pavo::layout::kProgressBitmapIds;
+  Picture bg = renderPicture(ids.background);
+  const std::uint32_t key = keyOf(c.deviceType);
+  for (std::size_t i = 0; i < p.pixels.size(); ++i) ASSERT_EQ(p.pixels[i] == key, bg.pixels[i] == key) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, SkinPictureTest,
+                         testing::Values(Case{101, 1}, Case{102, 1}, Case{103, 1}, Case{145, 2}, Case{146, 2},
+                                         Case{147, 2}, Case{148, 3}, Case{149, 3}, Case{150, 3}, Case{154, 4},
+                                         Case{155, 4}, Case{156, 4}, Case{139, 0}, Case{140, 0}, Case{141, 0}));
+
+TEST(SkinPictures, LooksDifferWhereTheItemsAre) {
+  for (int type = 1; type <= 4; ++type) {
+    auto ids = pavo::layout::mainBitmapIds(type);
+    Picture bg = renderPicture(ids.background), hover = renderPicture(ids.hover),
+            pressed = renderPicture(ids.pressed);
+    for (const auto& item : pavo::layout::mainWindowItems(type)) {
+      if (item.id <= 0 || item.kind == pavo::layout::Kind::Label) continue;
+      int hoverDiff = 0, pressedDiff = 0;
+      for (int y = item.rect.top; y < item.rect.bottom; ++y)
+        for (int x = item.rect.left; x < item.rect.right; ++x) {
+          hoverDiff += at(bg, x, y) != at(hover, x, y);
+          pressedDiff += at(bg, x, y) != at(pressed, x, y);
+        }
+      const int area = item.rect.width() * item.rect.height();
+      EXPECT_GT(hoverDiff, area / 10) << "hover of item " << item.id << " type " << type;
+      EXPECT_GT(pressedDiff, area / 10) << "pressed look of item " << item.id << " type " << type;
+    }
+  }
+}
+
+TEST(SkinPictures, ProgressBarFillsItsBandOnlyInThePressedPicture) {
+  Picture bg = renderPicture(139), pressed = renderPicture(141);
+  const Box& bar = pavo::layout::kProgressBar;
+  for (int x = bar.left; x < bar.right; ++x)
+    for (int y = bar.top; y < bar.bottom; ++y) {
+      ASSERT_NE(at(bg, x, y), at(pressed, x, y)) << x << "," << y;
+      // The fill is bright, the empty track dark.
+      ASSERT_GT((at(pressed, x, y) >> 16) & 0xFF, 0xC0u);
+      ASSERT_LT((at(bg, x, y) >> 16) & 0xFF, 0x40u);
+    }
+}
+
+TEST(SkinPictures, TypesWithoutBacklightLeaveThatSlotEmpty) {
+  for (int type = 0; type <= 4; ++type) {
+    auto items = pavo::layout::mainWindowItems(type);
+    bool light = type != 2 && type != 3;
+    EXPECT_EQ(items[9].id, light ? pavo::layout::ID_BACKLIGHT : -1) << type;
+    EXPECT_EQ(items[106].id, light ? 74 : -1) << type;
+  }
+  EXPECT_TRUE(renderPicture(104).pixels.empty());
+  EXPECT_TRUE(renderPicture(0).pixels.empty());
+}
+
+TEST(MainWindowLayout, KeysDoNotOverlapAndStayOnTheKeyboard) {
+  const auto& keys = pavo::layout::kKeys;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    EXPECT_EQ(keys[i].key, static_cast<int>(i) + 1);
+    EXPECT_GT(keys[i].rect.width(), 40) << i;
+    EXPECT_GE(keys[i].rect.left, 222);
+    EXPECT_LE(keys[i].rect.right, 1058);
+    for (std::size_t j = i + 1; j < keys.size(); ++j) {
+      const Box &a = keys[i].rect, &b = keys[j].rect;
+      bool apart = a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+      EXPECT_TRUE(apart) << "keys " << i + 1 << " and " << j + 1;
+    }
+  }
+}
+
+}  // namespace
