@@ -5,15 +5,15 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 bash scripts/setup.sh
-bash scripts/build.sh build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+bash scripts/build.sh build/run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAVO_TESTS=OFF -DPAVO_BENCH=OFF
 if [ -z "${PAVO_KEYBOARD:-}" ] && ! grep -qs -i -E 'HID_ID=0003:00000483:0000(50|51|52|53)3A' /sys/class/hidraw/*/device/uevent; then
   echo "No keyboard found: using the simulated keyboard (state kept in ~/.cache/pavo-simulated.state)."
   mkdir -p "$HOME/.cache"
   export PAVO_KEYBOARD=simulated:503a
   export PAVO_KEYBOARD_STATE="${PAVO_KEYBOARD_STATE:-$HOME/.cache/pavo-simulated.state}"
 fi
-if [ -x build/release/bin/pavo ]; then
-  exec build/release/bin/pavo "$@"
+if [ -x build/run/bin/pavo ]; then
+  exec build/run/bin/pavo "$@"
 else
-  exec build/release/bin/pavo-probe "$@"
+  exec build/run/bin/pavo-probe "$@"
 fi
