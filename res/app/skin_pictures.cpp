@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -103,6 +104,20 @@ void text(cairo_t* cr, const std::string& s, double x, double y, double w, doubl
   pango_cairo_show_layout(cr, lay);
   pango_font_description_free(font);
   g_object_unref(lay);
+}
+
+// Width of one line of text at a pixel size, as the dialogs lay it out.
+int textWidth(cairo_t* cr, const std::string& s, double px) {
+  PangoLayout* lay = pango_cairo_create_layout(cr);
+  PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans, WenQuanYi Micro Hei");
+  pango_font_description_set_absolute_size(font, px * PANGO_SCALE);
+  pango_layout_set_font_description(lay, font);
+  pango_layout_set_text(lay, s.c_str(), -1);
+  int w = 0, h = 0;
+  pango_layout_get_pixel_size(lay, &w, &h);
+  pango_font_description_free(font);
+  g_object_unref(lay);
+  return w;
 }
 
 // ---- palette ----
@@ -504,9 +519,15 @@ void paintProgress(cairo_t* cr, Look look) {
     setColour(cr, kProgressAccent, 1.0 - i * 0.3);
     cairo_fill(cr);
   }
-  // Warning sign before the notice.
-  const Box notice = layout::progressItems()[2].rect;
-  double wx = notice.left - 22, wy = notice.top + 1;
+  // Warning sign just before the notice, placed by its widest caption, which
+  // the dialog centres in the notice's box.
+  const auto progressSpecs = layout::progressItems();
+  const ItemSpec& noticeItem = progressSpecs[2];
+  const Box notice = noticeItem.rect;
+  int widest = 0;
+  for (const char16_t* caption : {noticeItem.korea, noticeItem.zhCn, noticeItem.enUs})
+    widest = std::max(widest, textWidth(cr, utf8(caption), 13));
+  double wx = notice.left + (notice.width() - widest) / 2 - 8 - 16, wy = notice.top + 1;
   cairo_move_to(cr, wx + 8, wy);
   cairo_line_to(cr, wx + 16, wy + 15);
   cairo_line_to(cr, wx, wy + 15);

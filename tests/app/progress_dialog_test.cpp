@@ -18,6 +18,9 @@ constexpr Point kClose{343, 25};
 
 TEST_F(Progress, BarWidthPerMessage) {
   prepare(1);
+  // A fill that differs from the background everywhere, so any bar past
+  // the track would show.
+  theApp.progressBitmaps[2] = Bitmap::create(layout::kProgressWidth, layout::kProgressHeight, RGB(1, 2, 3));
   struct Case {
     int operation;
     WPARAM wParam;

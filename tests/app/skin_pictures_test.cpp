@@ -1,8 +1,12 @@
 #include "res/app/skin_pictures.h"
 
 #include <gtest/gtest.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
 
 #include "app/main_window_layout.h"
+#include "platform/ui/graphics.h"
 
 namespace {
 
@@ -106,6 +110,58 @@ TEST(SkinPictures, ProgressBarFillsItsBandOnlyInThePressedPicture) {
       ASSERT_GT((at(pressed, x, y) >> 16) & 0xFF, 0xC0u);
       ASSERT_LT((at(bg, x, y) >> 16) & 0xFF, 0x40u);
     }
+}
+
+// Pixel width of a caption in the dialogs' font of 13 pixels.
+int captionWidth(const char16_t* caption) {
+  std::string s;
+  for (const char16_t* p = caption; *p; ++p) {
+    const char32_t c = *p;
+    if (c < 0x80) {
+      s += static_cast<char>(c);
+    } else if (c < 0x800) {
+      s += static_cast<char>(0xC0 | (c >> 6));
+      s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      s += static_cast<char>(0xE0 | (c >> 12));
+      s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  PangoFontMap* map = pango_cairo_font_map_get_default();
+  PangoContext* context = pango_font_map_create_context(map);
+  PangoLayout* layout = pango_layout_new(context);
+  PangoFontDescription* font = pango_font_description_from_string(pavo::ui::fontFamilies());
+  pango_font_description_set_absolute_size(font, 13 * PANGO_SCALE);
+  pango_layout_set_font_description(layout, font);
+  pango_layout_set_text(layout, s.c_str(), -1);
+  int w = 0, h = 0;
+  pango_layout_get_pixel_size(layout, &w, &h);
+  pango_font_description_free(font);
+  g_object_unref(layout);
+  g_object_unref(context);
+  return w;
+}
+
+TEST(SkinPictures, WarningSignSitsJustBeforeTheNotice) {
+  const auto items = pavo::layout::progressItems();
+  const auto& notice = items[2];
+  int widest = 0;
+  for (const char16_t* c : {notice.korea, notice.zhCn, notice.enUs}) widest = std::max(widest, captionWidth(c));
+  const int textStart = notice.rect.left + (notice.rect.width() - widest) / 2;
+  for (int id : {139, 140, 141}) {
+    Picture p = renderPicture(id);
+    int inkLeft = p.width, inkRight = -1;
+    for (int y = notice.rect.top; y < notice.rect.bottom; ++y)
+      for (int x = 8; x < textStart; ++x)
+        if (at(p, x, y) != at(p, 8, y)) {
+          inkLeft = std::min(inkLeft, x);
+          inkRight = std::max(inkRight, x);
+        }
+    ASSERT_GE(inkRight, 0) << id;
+    EXPECT_GE(inkLeft, textStart - 30) << id;
+    EXPECT_LE(inkRight, textStart - 3) << id;
+  }
 }
 
 TEST(SkinPictures, TypesWithoutBacklightLeaveThatSlotEmpty) {
