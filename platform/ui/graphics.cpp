@@ -190,7 +190,7 @@ int fontPixelHeight(int index) {
   return index == 0 ? kDefaultFontHeight : index;
 }
 
-const char* fontFamilies() { return "DejaVu Sans,WenQuanYi Micro Hei,Noto Sans CJK KR,Noto Sans CJK SC,sans-serif"; }
+const char* fontFamilies() { return "DejaVu Sans Condensed,DejaVu Sans,WenQuanYi Micro Hei,Noto Sans CJK KR,Noto Sans CJK SC,sans-serif"; }
 
 namespace {
 
