@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "xml/xml_document.h"
+#include "xml_test_util.h"
+
+namespace {
+
+// Text that ends inside markup that never closed would swallow an element
+// appended behind it.
+TEST(Review, AddingBehindUnclosedMarkupIsRefused) {
+  const char* refused[] = {"<!-- c", "<?pi", "<![CDATA[x", "<r/></x", "<r/><", "<!DOCTYPE r [", "<r/>\r\n<?x"};
+  for (const char* text : refused) {
+    CXmlDocument doc(U(text));
+    std::u16string before = doc.documentText;
+    EXPECT_FALSE(doc.AddElementAt(u"n")) << text;
+    EXPECT_EQ(doc.documentText, before) << text;
+    EXPECT_EQ(doc.usedRecords, CXmlDocument(before).usedRecords) << text;
+  }
+  // In front of such markup, or behind closed markup, the element is added.
+  const std::pair<const char*, bool> taken[] = {{"<r/><!--", true}, {"<!-- c -->", false}, {"text", false}};
+  for (auto [text, afterRoot] : taken) {
+    CXmlDocument doc(U(text));
+    if (afterRoot) {
+      ASSERT_TRUE(doc.FindElement(u"r"));
+    }
+    EXPECT_TRUE(doc.AddElementAt(u"n")) << text;
+    EXPECT_EQ(Outline(doc), Outline(CXmlDocument(doc.documentText))) << text;
+  }
+}
+
+// Edits on arbitrary, mostly damaged text: the edited index is always what a
+// fresh parse of the edited text gives.
+TEST(Review, EditsOnDamagedTextMatchAReparse) {
+  std::mt19937 rng(77);
+  const char16_t alphabet[] = u"<>/=\"' ab!-?[]CD\r\nx";
+  for (int round = 0; round < 30000; ++round) {
+    std::u16string text;
+    for (int i = 0, n = static_cast<int>(rng() % 40); i < n; ++i) text.push_back(alphabet[rng() % 19]);
+    CXmlDocument doc(text);
+    for (int step = 0; step < 12; ++step) {
+      switch (rng() % 5) {
+        case 0: doc.AddElementAt(rng() % 2 ? u"a" : u"b", rng() % 2 ? u"" : u"v<", static_cast<int>(rng() % 3)); break;
+        case 1: doc.SetAttributeAt(doc.currentPos, rng() % 2 ? u"a" : u"x", u"q\"'"); break;
+        case 2: doc.IntoElement(); break;
+        case 3: doc.OutOfElement(); break;
+        default: doc.FindElement(); break;
+      }
+    }
+    ASSERT_EQ(CheckLinks(doc), "") << A(text);
+    ASSERT_EQ(Outline(doc), Outline(CXmlDocument(doc.documentText)))
+        << "from " << A(text) << "\nedited " << A(doc.documentText);
+  }
+}
+
+}  // namespace
