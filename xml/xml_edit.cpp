@@ -357,8 +357,19 @@ bool CXmlDocument::SetAttributeAt(int index, std::u16string_view name, std::u16s
   cur.length = static_cast<int>(documentText.size());
   cur.pos = r.start;
   XmlNodeInfo info;
-  if (NextNode(cur, info) != XML_NODE_ELEMENT || info.length != r.startTagLength + d ||
-      info.emptyElement != wasEmpty || cur.nameEnd - cur.nameStart != nameLength) {
+  bool same = NextNode(cur, info) == XML_NODE_ELEMENT && info.length == r.startTagLength + d &&
+              info.emptyElement == wasEmpty && cur.nameEnd - cur.nameStart == nameLength;
+  // In a damaged tag (a dangling "=", an unclosed quote) the new text can
+  // read as part of something else; the attribute must read back as set.
+  if (same) {
+    AttrFound check = ScanAttributes(documentText.data(), r.start + 1, r.start + r.startTagLength + d - 1, name,
+                                     true, false);
+    const std::u16string escaped = EncodeXmlEntities(value, XML_ESCAPE_ATTRIBUTE);
+    same = check.found && check.hasValue &&
+           std::u16string_view(documentText).substr(static_cast<size_t>(check.valueBegin),
+                                                    static_cast<size_t>(check.valueEnd - check.valueBegin)) == escaped;
+  }
+  if (!same) {
     documentText.replace(static_cast<size_t>(at), insert.size(), old);
     return false;
   }

@@ -54,4 +54,42 @@ TEST(Review, EditsOnDamagedTextMatchAReparse) {
   }
 }
 
+// An attribute that is set reads back as set; where the tag is too damaged
+// for that, nothing changes.
+TEST(Review, SetAttributeReadsBackOrChangesNothing) {
+  const std::pair<const char*, bool> cases[] = {
+      {"<a x=>", false},      // the new text would be x's value
+      {"<a 'x>", false},      // or lie inside a quote that never closes
+      {"<a \"x=1>", false},
+      {"<a x= >", false},
+      {"<a x=\"1\">", true},
+      {"<a x/>", true},
+  };
+  for (auto [text, taken] : cases) {
+    CXmlDocument doc(U(text));
+    ASSERT_TRUE(doc.FindElement()) << text;
+    std::u16string before = doc.documentText;
+    EXPECT_EQ(doc.SetAttributeAt(doc.currentPos, u"b", u"v&\""), taken) << text;
+    if (taken) {
+      EXPECT_EQ(doc.GetAttribute(u"b"), u"v&\"") << text;
+    } else {
+      EXPECT_EQ(doc.documentText, before) << text;
+    }
+  }
+  std::mt19937 rng(5);
+  const char16_t alphabet[] = u"<>/=\"' ab!-?[]CD\r\nx&;";
+  for (int round = 0; round < 50000; ++round) {
+    std::u16string text = u"<";
+    for (int i = 0, n = static_cast<int>(rng() % 20); i < n; ++i) text.push_back(alphabet[rng() % 21]);
+    CXmlDocument doc(text);
+    if (!doc.FindElement()) continue;
+    const char16_t* name = rng() % 2 ? u"a" : u"b";
+    if (doc.SetAttributeAt(doc.currentPos, name, u"v&\"")) {
+      ASSERT_EQ(doc.GetAttribute(name), u"v&\"") << A(text);
+    } else {
+      ASSERT_EQ(doc.documentText, text) << A(text);
+    }
+  }
+}
+
 }  // namespace
