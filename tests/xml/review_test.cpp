@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <random>
 
 #include "xml/xml_document.h"
@@ -90,6 +93,40 @@ TEST(Review, SetAttributeReadsBackOrChangesNothing) {
       ASSERT_EQ(doc.documentText, text) << A(text);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A text that declares UTF-16 or UTF-32 is saved in whole units without a
+// mark; loading it again gives the same text.
+TEST(Review, UnitsWithoutAMarkLoadBack) {
+  char dir[] = "/tmp/pavo_review_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string path = std::string(dir) + "/wide.xml";
+  struct {
+    const char* name;
+    const char* read;  // the encoding found, and the units read
+    int pairs;         // surrogate pairs count once in 32-bit units
+  } cases[] = {
+      {"UTF-16", "UTF-16LE", 0}, {"UTF-32", "utf-32le", 1}, {"utf-16be", "UTF-16BE", 0}, {"utf-32be", "utf-32be", 1}};
+  for (const auto& c : cases) {
+    std::u16string text = u"<?xml encoding=\"" + U(c.name) + u"\"?><r>\u00E9\u3042\U0001F600</r>";
+    std::u16string log, back;
+    int flags = 0;
+    ASSERT_TRUE(CXmlDocument::SaveFile(path, text, flags, log)) << c.name;
+    flags = 0;
+    ASSERT_TRUE(CXmlDocument::LoadFile(path, back, flags, log)) << c.name;
+    EXPECT_EQ(back, text) << c.name;
+    EXPECT_EQ(A(log), "<read encoding=\"" + std::string(c.read) + "\" length=\"" +
+                          std::to_string(text.size() - static_cast<size_t>(c.pairs)) +
+                          "\"/><converted_to encoding=\"UTF-16\" length=\"" + std::to_string(text.size()) + "\"/>")
+        << c.name;
+    EXPECT_EQ(flags, 0) << c.name;
+  }
+  std::remove(path.c_str());
+  rmdir(dir);
 }
 
 }  // namespace
