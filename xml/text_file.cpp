@@ -742,11 +742,33 @@ bool CXmlDocument::SaveFile(std::string_view path, std::u16string_view textView,
   return ok && closed;
 }
 
+namespace {
+
+// A wide path with a lone surrogate has no file name: written as "?" it
+// would name another file.
+bool NarrowPath(std::u16string_view path, std::string& out, std::u16string& log) {
+  bool lost = false;
+  out = text::encodeUtf8(path, &lost);
+  if (!lost) return true;
+  log.clear();
+  AddResult(log, u"file_error", Ascii(strerror_l(EILSEQ, CLocale())), EILSEQ, -1, XML_RESULT_MSG | XML_RESULT_N);
+  return false;
+}
+
+}  // namespace
+
 bool CXmlDocument::LoadFile(std::u16string_view path, std::u16string& out, int& flags, std::u16string& log) {
-  return LoadFile(text::encodeUtf8(path), out, flags, log);
+  std::string narrow;
+  if (!NarrowPath(path, narrow, log)) {
+    out.clear();
+    return false;
+  }
+  return LoadFile(narrow, out, flags, log);
 }
 
 bool CXmlDocument::SaveFile(std::u16string_view path, std::u16string_view textView, int& flags,
                             std::u16string& log) {
-  return SaveFile(text::encodeUtf8(path), textView, flags, log);
+  std::string narrow;
+  if (!NarrowPath(path, narrow, log)) return false;
+  return SaveFile(narrow, textView, flags, log);
 }

@@ -130,3 +130,25 @@ TEST(Review, UnitsWithoutAMarkLoadBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A wide path that has no UTF-8 form names no file; it is never written as
+// some other name.
+TEST(Review, PathsWithALoneSurrogateAreRefused) {
+  char dir[] = "/tmp/pavo_review_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::u16string path = U(dir) + u"/a\xD800.xml";
+  const std::string error = "<file_error msg=\"Invalid or incomplete multibyte or wide character\" n=\"84\"/>";
+  std::u16string log, text = u"kept";
+  int flags = XML_FLAG_UTF8_BOM;
+  EXPECT_FALSE(CXmlDocument::SaveFile(path, u"<r/>", flags, log));
+  EXPECT_EQ(A(log), error);
+  EXPECT_FALSE(CXmlDocument::LoadFile(path, text, flags, log));
+  EXPECT_EQ(A(log), error);
+  EXPECT_EQ(text, u"");
+  EXPECT_EQ(flags, XML_FLAG_UTF8_BOM);
+  EXPECT_NE(rmdir(dir), -1) << "a file was written";  // the folder is still empty
+}
+
+}  // namespace
