@@ -290,6 +290,16 @@ locale_t CLocale() {
   return c;
 }
 
+// Text in 16- or 32-bit units without a mark (as a declaration of UTF-16
+// or UTF-32 is written) shows itself by the zero bytes beside its first "<".
+const char16_t* WideByZeros(const unsigned char* h, int64_t n) {
+  if (n >= 4 && h[0] == '<' && !h[1] && !h[2] && !h[3]) return u"utf-32le";
+  if (n >= 4 && !h[0] && !h[1] && !h[2] && h[3] == '<') return u"utf-32be";
+  if (n >= 2 && h[0] == '<' && !h[1]) return u"UTF-16LE";
+  if (n >= 2 && !h[0] && h[1] == '<') return u"UTF-16BE";
+  return nullptr;
+}
+
 bool WriteAll(int fd, const char* data, size_t bytes, int& error) {
   while (bytes) {
     ssize_t w = ::write(fd, data, std::min<size_t>(bytes, 1 << 30));
@@ -375,6 +385,8 @@ bool CXmlTextFile::OpenFile(std::string_view pathView) {
       encoding = u"UTF-16BE";
       unitSize = 2;
       mark = 2;
+    } else if (const char16_t* wide = WideByZeros(h, got)) {
+      encoding = wide;
     } else {
       std::u16string headText = text::decodeUtf8(std::string_view(head, static_cast<size_t>(got)));
       encoding = EncodingFromDeclaration(headText);
@@ -532,6 +544,20 @@ bool CXmlTextFile::ReadText(std::u16string& out) {
   if (!ReadBlock(storage.get(), bytes, got)) return false;
   position += got;
   size_t size = static_cast<size_t>(got);
+  if (const int wideCp = PlatformCodePage(encoding); IsWideCodePage(wideCp)) {
+    // Units without a mark: zero units are dropped after decoding.
+    const int64_t unit = wideCp == text::kCodePageUtf32LE || wideCp == text::kCodePageUtf32BE ? 4 : 2;
+    AddResult(log, u"read", encoding, static_cast<int>(got / unit), -1, XML_RESULT_ENCODING | XML_RESULT_LENGTH);
+    out = text::toUnicode(wideCp, std::string_view(storage.get(), size));
+    auto end = std::remove(out.begin(), out.end(), u'\0');
+    if (end != out.end()) {
+      AddResult(log, u"nulls_removed", {}, static_cast<int>(out.end() - end), -1, XML_RESULT_COUNT);
+      out.erase(end, out.end());
+    }
+    AddResult(log, u"converted_to", u"UTF-16", static_cast<int>(out.size()), -1,
+              XML_RESULT_ENCODING | XML_RESULT_LENGTH);
+    return true;
+  }
   AddResult(log, u"read", encoding, static_cast<int>(got), -1, XML_RESULT_ENCODING | XML_RESULT_LENGTH);
   if (std::memchr(storage.get(), 0, size)) {
     char* end = std::remove(storage.get(), storage.get() + size, '\0');
@@ -716,11 +742,33 @@ bool CXmlDocument::SaveFile(std::string_view path, std::u16string_view textView,
   return ok && closed;
 }
 
+namespace {
+
+// A wide path with a lone surrogate has no file name: written as "?" it
+// would name another file.
+bool NarrowPath(std::u16string_view path, std::string& out, std::u16string& log) {
+  bool lost = false;
+  out = text::encodeUtf8(path, &lost);
+  if (!lost) return true;
+  log.clear();
+  AddResult(log, u"file_error", Ascii(strerror_l(EILSEQ, CLocale())), EILSEQ, -1, XML_RESULT_MSG | XML_RESULT_N);
+  return false;
+}
+
+}  // namespace
+
 bool CXmlDocument::LoadFile(std::u16string_view path, std::u16string& out, int& flags, std::u16string& log) {
-  return LoadFile(text::encodeUtf8(path), out, flags, log);
+  std::string narrow;
+  if (!NarrowPath(path, narrow, log)) {
+    out.clear();
+    return false;
+  }
+  return LoadFile(narrow, out, flags, log);
 }
 
 bool CXmlDocument::SaveFile(std::u16string_view path, std::u16string_view textView, int& flags,
                             std::u16string& log) {
-  return SaveFile(text::encodeUtf8(path), textView, flags, log);
+  std::string narrow;
+  if (!NarrowPath(path, narrow, log)) return false;
+  return SaveFile(narrow, textView, flags, log);
 }

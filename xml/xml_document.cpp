@@ -689,7 +689,18 @@ PathKind ParsePath(std::u16string_view a) {
     if (e == i) return kPathInvalid;
     i = e;
     if (i < a.size() && a[i] == u'[') {
-      size_t close = a.find(u']', i + 1);
+      // A quoted value may hold "]".
+      size_t close = std::u16string_view::npos;
+      char16_t quote = 0;
+      for (size_t k = i + 1; k < a.size() && close == std::u16string_view::npos; ++k) {
+        if (quote) {
+          if (a[k] == quote) quote = 0;
+        } else if ((a[k] == u'"' || a[k] == u'\'') && a[k - 1] == u'=') {
+          quote = a[k];
+        } else if (a[k] == u']') {
+          close = k;
+        }
+      }
       if (close == std::u16string_view::npos) return kPathInvalid;
       std::u16string_view p = a.substr(i + 1, close - i - 1);
       bool ok;

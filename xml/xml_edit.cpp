@@ -294,6 +294,24 @@ bool TagIsEmpty(const std::u16string& text, int start, int& nameLength) {
 
 bool FitsText(size_t size, size_t add) { return add <= static_cast<size_t>(INT_MAX - 1) - size; }
 
+// True when the text from `from` on ends inside markup that never closed
+// (a comment, a processing instruction, a tag...): anything appended would
+// read as part of it.
+bool EndsInsideMarkup(const std::u16string& text, int from) {
+  XmlCursor cur;
+  cur.text = text.data();
+  cur.length = static_cast<int>(text.size());
+  cur.pos = from;
+  XmlNodeInfo info;
+  for (;;) {
+    int kind = CXmlDocument::NextNode(cur, info);
+    if (kind == XML_NODE_END) return false;
+    if (kind == XML_NODE_ERROR && cur.pos == cur.length &&
+        info.log.find(u"<unterminated_tag_syntax") != std::u16string::npos)
+      return true;
+  }
+}
+
 }  // namespace
 
 bool CXmlDocument::SetAttributeAt(int index, std::u16string_view name, std::u16string_view value) {
@@ -339,8 +357,19 @@ bool CXmlDocument::SetAttributeAt(int index, std::u16string_view name, std::u16s
   cur.length = static_cast<int>(documentText.size());
   cur.pos = r.start;
   XmlNodeInfo info;
-  if (NextNode(cur, info) != XML_NODE_ELEMENT || info.length != r.startTagLength + d ||
-      info.emptyElement != wasEmpty || cur.nameEnd - cur.nameStart != nameLength) {
+  bool same = NextNode(cur, info) == XML_NODE_ELEMENT && info.length == r.startTagLength + d &&
+              info.emptyElement == wasEmpty && cur.nameEnd - cur.nameStart == nameLength;
+  // In a damaged tag (a dangling "=", an unclosed quote) the new text can
+  // read as part of something else; the attribute must read back as set.
+  if (same) {
+    AttrFound check = ScanAttributes(documentText.data(), r.start + 1, r.start + r.startTagLength + d - 1, name,
+                                     true, false);
+    const std::u16string escaped = EncodeXmlEntities(value, XML_ESCAPE_ATTRIBUTE);
+    same = check.found && check.hasValue &&
+           std::u16string_view(documentText).substr(static_cast<size_t>(check.valueBegin),
+                                                    static_cast<size_t>(check.valueEnd - check.valueBegin)) == escaped;
+  }
+  if (!same) {
     documentText.replace(static_cast<size_t>(at), insert.size(), old);
     return false;
   }
@@ -524,6 +553,15 @@ bool CXmlDocument::AddElementAt(std::u16string_view name, std::u16string_view va
   size_t extra = text.size() + 8 + (parentPos ? static_cast<size_t>(records[ValidIndex(parentPos)].startTagLength) : 0);
   if (!FitsText(documentText.size(), extra) || usedRecords == INT_MAX) return false;
   if (!OpensCleanly(ValidIndex(parentPos))) return false;
+  if (!ValidIndex(parentPos)) {
+    // At the document level with no element current the new one goes at the
+    // end of the text, behind the last element.
+    int a = ValidIndex(currentPos);
+    if (a && records[a].parent != 0) a = 0;
+    int first = records[0].firstChild;
+    int last = first ? records[first].prev : 0;
+    if (!a && EndsInsideMarkup(documentText, last ? records[last].start + records[last].length : 0)) return false;
+  }
   GrowRecords();
   int idx = usedRecords++;
   int replaced;
