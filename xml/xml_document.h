@@ -76,6 +76,10 @@ bool IsValidUtf8(const unsigned char* bytes, size_t count, bool* cutOff = nullpt
 // The encoding a text declares (XML declaration, or an HTML meta charset).
 std::u16string EncodingFromDeclaration(std::u16string_view text);
 
+namespace pavo::xml_detail {
+struct AttrFound;
+}
+
 struct XmlElementRecord {
   int32_t start = 0;
   int32_t length = 0;
@@ -185,5 +189,7 @@ class CXmlDocument {
   void AdjustOffsets(int index, int delta);
   void GrowRecords();
   bool OpensCleanly(int parent) const;
+  bool SetPlainAttribute(int index, const pavo::xml_detail::AttrFound& a, std::u16string_view name,
+                         std::u16string_view value);
   bool IndexMatchesText() const;
 };

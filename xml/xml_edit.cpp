@@ -118,6 +118,45 @@ AttrFound ScanAttributes(const char16_t* t, int from, int limit, std::u16string_
   return r;
 }
 
+bool ScanPlainTag(const char16_t* t, int from, int limit, std::u16string_view want, bool stopAtMatch,
+                  AttrFound& a) {
+  a = AttrFound{};
+  int p = from;
+  if (p >= limit || !IsPlainNameChar(t[p])) return false;
+  while (p < limit && IsPlainNameChar(t[p])) ++p;
+  a.insertAt = p;
+  for (;;) {
+    if (p >= limit) return true;
+    if (t[p] == u'/') return p + 1 == limit;
+    if (!IsWs(t[p])) return false;
+    do ++p;
+    while (p < limit && IsWs(t[p]));
+    if (p >= limit) return true;
+    if (t[p] == u'/') return p + 1 == limit;
+    const int nameBegin = p;
+    while (p < limit && IsPlainNameChar(t[p])) ++p;
+    const int nameEnd = p;
+    if (nameEnd == nameBegin || nameEnd + 1 >= limit || t[nameEnd] != u'=') return false;
+    const char16_t quote = t[nameEnd + 1];
+    if (quote != u'"' && quote != u'\'') return false;
+    int q = nameEnd + 2;
+    while (q < limit && t[q] != quote) ++q;
+    if (q >= limit) return false;
+    p = q + 1;
+    if (!a.found && !want.empty() && t[nameBegin] == want[0] &&
+        NameMatches(std::u16string_view(t + nameBegin, static_cast<size_t>(nameEnd - nameBegin)), want)) {
+      a.found = a.hasValue = a.quoted = true;
+      a.tokenBegin = nameEnd + 1;
+      a.tokenEnd = p;
+      a.valueBegin = nameEnd + 2;
+      a.valueEnd = q;
+      a.nameEnd = nameEnd;
+      if (stopAtMatch) return true;
+    }
+    if (!a.found) a.insertAt = p;
+  }
+}
+
 }  // namespace pavo::xml_detail
 
 // ---- references
@@ -253,7 +292,9 @@ std::u16string CXmlDocument::GetAttributeAt(int index, std::u16string_view name)
   const XmlElementRecord& r = records[index];
   int limit = r.start + r.startTagLength - 1;
   if (limit > static_cast<int>(documentText.size())) return {};
-  AttrFound a = ScanAttributes(documentText.data(), r.start + 1, limit, name, true, false);
+  AttrFound a;
+  if (!ScanPlainTag(documentText.data(), r.start + 1, limit, name, true, a))
+    a = ScanAttributes(documentText.data(), r.start + 1, limit, name, true, false);
   if (!a.found) return {};
   return DecodeXmlEntities(
       std::u16string_view(documentText.data() + a.valueBegin, static_cast<size_t>(a.valueEnd - a.valueBegin)));
@@ -303,7 +344,11 @@ bool CXmlDocument::SetAttributeAt(int index, std::u16string_view name, std::u16s
   int limit = r.start + r.startTagLength - 1;
   if (limit >= static_cast<int>(documentText.size()) || documentText[static_cast<size_t>(limit)] != u'>')
     return false;
-  AttrFound a = ScanAttributes(documentText.data(), r.start + 1, limit, name, true, false);
+  const char16_t* t = documentText.data();
+  AttrFound a;
+  if (t[r.start] == u'<' && IsTagStart(t[r.start + 1]) && ScanPlainTag(t, r.start + 1, limit, name, false, a))
+    return SetPlainAttribute(index, a, name, value);
+  a = ScanAttributes(t, r.start + 1, limit, name, true, false);
   std::u16string insert;
   int at, replaced = 0;
   if (a.found && a.hasValue) {
@@ -348,6 +393,52 @@ bool CXmlDocument::SetAttributeAt(int index, std::u16string_view name, std::u16s
   e.startTagLength += d;
   e.length += d;
   AdjustOffsets(index, d);
+  return true;
+}
+
+// A plain tag stays plain and reads as before once the attribute is set, so
+// the edit goes straight into the text.
+bool CXmlDocument::SetPlainAttribute(int index, const AttrFound& a, std::u16string_view name,
+                                     std::u16string_view value) {
+  size_t escaped = value.size();
+  for (char16_t c : value) {
+    switch (c) {
+      case u'&': escaped += 4; break;
+      case u'<': case u'>': escaped += 3; break;
+      case u'"': case u'\'': escaped += 5; break;
+      default: break;
+    }
+  }
+  const size_t insertLength = escaped + 2 + (a.found ? 0 : name.size() + 2);
+  if (!FitsText(documentText.size(), insertLength)) return false;
+  const int at = a.found ? a.tokenBegin : a.insertAt;
+  const int replaced = a.found ? a.tokenEnd - a.tokenBegin : 0;
+  documentText.replace(static_cast<size_t>(at), static_cast<size_t>(replaced), insertLength, u' ');
+  char16_t* d = documentText.data() + at;
+  if (!a.found) {
+    ++d;  // the space before the name
+    d = std::copy(name.begin(), name.end(), d);
+    *d++ = u'=';
+  }
+  *d++ = u'"';
+  for (char16_t c : value) {
+    const char16_t* rep;
+    switch (c) {
+      case u'&': rep = u"&amp;"; break;
+      case u'<': rep = u"&lt;"; break;
+      case u'>': rep = u"&gt;"; break;
+      case u'"': rep = u"&quot;"; break;
+      case u'\'': rep = u"&apos;"; break;
+      default: *d++ = c; continue;
+    }
+    while (*rep) *d++ = *rep++;
+  }
+  *d = u'"';
+  const int delta = static_cast<int>(insertLength) - replaced;
+  XmlElementRecord& e = records[index];
+  e.startTagLength += delta;
+  e.length += delta;
+  AdjustOffsets(index, delta);
   return true;
 }
 
@@ -489,6 +580,13 @@ bool CXmlDocument::OpensCleanly(int parent) const {
   const XmlElementRecord& p = records[parent];
   if (p.startTagLength != p.length || (p.flags & XML_RECORD_UNENDED)) return true;
   if (p.startTagLength < 3) return false;
+  // A plain "<name .../>" opens as "<name ...>".
+  const char16_t* t = documentText.data();
+  const int limit = p.start + p.startTagLength - 1;
+  AttrFound plain;
+  if (p.start >= 0 && limit < static_cast<int>(documentText.size()) && t[p.start] == u'<' && IsTagStart(t[p.start + 1]) && t[limit] == u'>' && t[limit - 1] == u'/' &&
+      ScanPlainTag(t, p.start + 1, limit, {}, false, plain))
+    return true;
   std::u16string tag = documentText.substr(static_cast<size_t>(p.start), static_cast<size_t>(p.startTagLength));
   int oldName;
   TagIsEmpty(tag, 0, oldName);

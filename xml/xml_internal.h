@@ -77,4 +77,26 @@ struct AttrFound {
 AttrFound ScanAttributes(const char16_t* text, int from, int limit, std::u16string_view name,
                          bool skipName, bool foldCase);
 
+// Characters of a name in a plain tag: none that any scan treats apart.
+inline bool IsPlainNameChar(char16_t c) {
+  if (c >= 0x80) return true;
+  switch (c) {
+    case 9: case 10: case 13: case 32:
+    case u'/': case u'>': case u'=': case u'?': case u'"': case u'\'': case u'<': case u'&': case u'!':
+      return false;
+    default:
+      return true;
+  }
+}
+
+// A plain tag body, from the name up to `limit`: the name, then name="value"
+// or name='value' pairs, each after white space, then optional white space
+// and an optional "/" just before limit. Every scan reads such a tag the
+// same way, and setting an attribute keeps it plain. False when the text is
+// not of this form; else `a` is what ScanAttributes (with the name skipped,
+// exact case) gives. With stopAtMatch the scan ends at the attribute found,
+// having checked the text only up to there.
+bool ScanPlainTag(const char16_t* text, int from, int limit, std::u16string_view name, bool stopAtMatch,
+                  AttrFound& a);
+
 }  // namespace pavo::xml_detail
