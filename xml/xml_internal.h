@@ -1,5 +1,6 @@
 #pragma once
 // Helpers shared by the document's sources; not part of the interface.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -79,14 +80,11 @@ AttrFound ScanAttributes(const char16_t* text, int from, int limit, std::u16stri
 
 // Characters of a name in a plain tag: none that any scan treats apart.
 inline bool IsPlainNameChar(char16_t c) {
-  if (c >= 0x80) return true;
-  switch (c) {
-    case 9: case 10: case 13: case 32:
-    case u'/': case u'>': case u'=': case u'?': case u'"': case u'\'': case u'<': case u'&': case u'!':
-      return false;
-    default:
-      return true;
-  }
+  // White space and / > = ? " ' < & !, all below 64.
+  constexpr uint64_t kApart = (1ull << 9) | (1ull << 10) | (1ull << 13) | (1ull << 32) | (1ull << '/') |
+                              (1ull << '>') | (1ull << '=') | (1ull << '?') | (1ull << '"') | (1ull << '\'') |
+                              (1ull << '<') | (1ull << '&') | (1ull << '!');
+  return c >= 64 || !((kApart >> c) & 1);
 }
 
 // A plain tag body, from the name up to `limit`: the name, then name="value"
