@@ -302,18 +302,9 @@ std::u16string CXmlDocument::GetAttributeAt(int index, std::u16string_view name)
 
 namespace {
 
+// No white space and none of < > & " ' / = ?  !: the plain name characters.
 bool ValidAttributeName(std::u16string_view name) {
-  if (name.empty()) return false;
-  for (char16_t c : name) {
-    if (IsWs(c)) return false;
-    switch (c) {
-      case u'<': case u'>': case u'&': case u'"': case u'\'': case u'/': case u'=': case u'?': case u'!':
-        return false;
-      default:
-        break;
-    }
-  }
-  return true;
+  return !name.empty() && std::all_of(name.begin(), name.end(), IsPlainNameChar);
 }
 
 // An element name must read back as the same name and begin a start tag.
@@ -558,6 +549,17 @@ void CXmlDocument::AdjustOffsets(int index, int d) {
   };
   shiftTree(index, false);
   int cur = index;
+  if (usedRecords <= XmlRecordArray::kSegment) {
+    // All in the first segment: the same walk without the segment lookups.
+    XmlElementRecord* r = &records[0];
+    for (;;) {
+      for (int s = r[cur].next; s; s = r[s].next) shiftTree(s, true);
+      int p = r[cur].parent;
+      r[p].length += d;
+      if (!p) return;
+      cur = p;
+    }
+  }
   for (;;) {
     for (int s = records[cur].next; s; s = records[s].next) shiftTree(s, true);
     int p = records[cur].parent;
