@@ -2,6 +2,8 @@
 // IsAutoInterval=.. Delay=.. PlayMode=..> with one <x ID=.. t1=..> per item,
 // each holding the item's own <List>.
 #include <cstddef>
+#include <iterator>
+#include <string_view>
 #include <utility>
 
 #include "model/key_list.h"
@@ -16,23 +18,28 @@ void setInt(CXmlDocument& doc, const char16_t* name, int value) {
   doc.SetAttributeInt(doc.currentPos, name, value);
 }
 
-int getInt(CXmlDocument& doc, const char16_t* name) { return parseInt(doc.GetAttribute(name)); }
-
 // Reads the next "List" among the siblings at the document's position into
 // list; depth counts the lists around it, the outermost being 1.
 void readList(CXmlDocument& doc, CKeyList& list, int depth, long long& budget) {
   list.Clear();
   if (!doc.FindElement(u"List")) return;
-  list.SizeOfView = getInt(doc, u"SizeOfView");
-  list.ViewStartAt = getInt(doc, u"ViewStartAt");
-  list.CursorPos = getInt(doc, u"CursorPos");
-  list.Cycles = getInt(doc, u"Cycles");
-  list.IsAutoInterval = getInt(doc, u"IsAutoInterval") != 0;
-  list.Delay = getInt(doc, u"Delay");
-  list.PlayMode = getInt(doc, u"PlayMode");
+  static constexpr std::u16string_view kFields[] = {u"SizeOfView", u"ViewStartAt", u"CursorPos", u"Cycles",
+                                                    u"IsAutoInterval", u"Delay", u"PlayMode"};
+  std::u16string v[std::size(kFields)];
+  doc.GetAttributesAt(doc.currentPos, kFields, v, static_cast<int>(std::size(kFields)));
+  list.SizeOfView = parseInt(v[0]);
+  list.ViewStartAt = parseInt(v[1]);
+  list.CursorPos = parseInt(v[2]);
+  list.Cycles = parseInt(v[3]);
+  list.IsAutoInterval = parseInt(v[4]) != 0;
+  list.Delay = parseInt(v[5]);
+  list.PlayMode = parseInt(v[6]);
   if (!doc.IntoElement()) return;
+  static constexpr std::u16string_view kItem[] = {u"ID", u"t1"};
+  std::u16string item[2];
   while (doc.FindElement(u"x")) {
-    int id = getInt(doc, u"ID");
+    doc.GetAttributesAt(doc.currentPos, kItem, item, 2);
+    int id = parseInt(item[0]);
     if (id < 0 || id >= CKeyList::XML_ITEM_LIMIT) continue;
     std::size_t index = static_cast<std::size_t>(id);
     if (index >= list.items.size()) {
@@ -44,7 +51,7 @@ void readList(CXmlDocument& doc, CKeyList& list, int depth, long long& budget) {
       list.items.resize(index + 1);
       list.subLists.resize(index + 1, empty);
     }
-    list.items[index] = doc.GetAttribute(u"t1");
+    list.items[index] = std::move(item[1]);
     CKeyList sub;
     sub.SizeOfView = list.SizeOfView;
     if (doc.IntoElement()) {

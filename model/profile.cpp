@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 #include "model/keyboard_config.h"
@@ -19,8 +20,6 @@ constexpr char16_t kDeclaration[] = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>
 void setInt(CXmlDocument& doc, const char16_t* name, int value) {
   doc.SetAttributeInt(doc.currentPos, name, value);
 }
-
-int getInt(CXmlDocument& doc, const char16_t* name) { return parseInt(doc.GetAttribute(name)); }
 
 // What a load gathers before it touches the model; whatever the file lacks
 // stays as built here.
@@ -41,23 +40,27 @@ bool enterSection(CXmlDocument& doc, const char16_t* name) {
 }
 
 void readColors(CXmlDocument& doc, ProfileStaging& s) {
+  static constexpr std::u16string_view kNames[] = {u"ID", u"Red", u"Green", u"Blue"};
+  std::u16string v[4];
   while (doc.FindElement(u"AREA")) {
-    int id = getInt(doc, u"ID");
+    doc.GetAttributesAt(doc.currentPos, kNames, v, 4);
+    int id = parseInt(v[0]);
     if (id < 0 || id >= KEY_INDEX_COUNT) continue;
-    s.color[id][0] = std::clamp(getInt(doc, u"Red"), 0, 255);
-    s.color[id][1] = std::clamp(getInt(doc, u"Green"), 0, 255);
-    s.color[id][2] = std::clamp(getInt(doc, u"Blue"), 0, 255);
+    for (int k = 0; k < 3; ++k) s.color[id][k] = std::clamp(parseInt(v[k + 1]), 0, 255);
   }
 }
 
 void readKeys(CXmlDocument& doc, ProfileStaging& s, long long& budget) {
+  static constexpr std::u16string_view kNames[] = {u"ID", u"Level", u"Mode", u"HWCode"};
+  std::u16string v[4];
   while (doc.FindElement(u"KEY")) {
-    int key = getInt(doc, u"ID");
-    int layer = getInt(doc, u"Level");
+    doc.GetAttributesAt(doc.currentPos, kNames, v, 4);
+    int key = parseInt(v[0]);
+    int layer = parseInt(v[1]);
     if (key < 0 || key >= KEY_INDEX_COUNT || layer < 0 || layer > 1) continue;
     int e = key * 2 + layer;
-    int mode = getInt(doc, u"Mode");
-    int code = getInt(doc, u"HWCode");
+    int mode = parseInt(v[2]);
+    int code = parseInt(v[3]);
     s.mode[e] = (mode >= KEY_MODE_NONE && mode <= KEY_MODE_POWER) ? mode : KEY_MODE_NONE;
     s.code[e] = (code >= 0 && code <= 255) ? code : 0;
     if (!doc.IntoElement()) continue;

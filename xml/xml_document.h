@@ -155,6 +155,8 @@ class CXmlDocument {
 
   std::u16string GetAttribute(std::u16string_view name) const { return GetAttributeAt(currentPos, name); }
   std::u16string GetAttributeAt(int index, std::u16string_view name) const;
+  // Each value as GetAttributeAt gives it, the tag read once.
+  void GetAttributesAt(int index, const std::u16string_view* names, std::u16string* values, int count) const;
   bool SetAttributeAt(int index, std::u16string_view name, std::u16string_view value);
   bool SetAttributeInt(int index, std::u16string_view name, int number);
   bool AddElementAt(std::u16string_view name, std::u16string_view value = {}, int options = 0);

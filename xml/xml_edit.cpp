@@ -118,13 +118,17 @@ AttrFound ScanAttributes(const char16_t* t, int from, int limit, std::u16string_
   return r;
 }
 
-bool ScanPlainTag(const char16_t* t, int from, int limit, std::u16string_view want, bool stopAtMatch,
-                  AttrFound& a) {
-  a = AttrFound{};
+namespace {
+
+// Walks a plain tag body, calling onPair(nameBegin, nameEnd, valueEnd) for
+// each attribute (its opening quote at nameEnd + 1); onPair returns true to
+// stop there. False when the text walked is not plain.
+template <typename F>
+bool WalkPlainTag(const char16_t* t, int from, int limit, int& tagNameEnd, F onPair) {
   int p = from;
   if (p >= limit || !IsPlainNameChar(t[p])) return false;
   while (p < limit && IsPlainNameChar(t[p])) ++p;
-  a.insertAt = p;
+  tagNameEnd = p;
   for (;;) {
     if (p >= limit) return true;
     if (t[p] == u'/') return p + 1 == limit;
@@ -143,18 +147,36 @@ bool ScanPlainTag(const char16_t* t, int from, int limit, std::u16string_view wa
     while (q < limit && t[q] != quote) ++q;
     if (q >= limit) return false;
     p = q + 1;
-    if (!a.found && !want.empty() && t[nameBegin] == want[0] &&
-        NameMatches(std::u16string_view(t + nameBegin, static_cast<size_t>(nameEnd - nameBegin)), want)) {
+    if (onPair(nameBegin, nameEnd, q)) return true;
+  }
+}
+
+bool PlainNameMatches(const char16_t* t, int nameBegin, int nameEnd, std::u16string_view want) {
+  return !want.empty() && t[nameBegin] == want[0] &&
+         NameMatches(std::u16string_view(t + nameBegin, static_cast<size_t>(nameEnd - nameBegin)), want);
+}
+
+}  // namespace
+
+bool ScanPlainTag(const char16_t* t, int from, int limit, std::u16string_view want, bool stopAtMatch,
+                  AttrFound& a) {
+  a = AttrFound{};
+  int tagNameEnd = from;
+  bool plain = WalkPlainTag(t, from, limit, tagNameEnd, [&](int nameBegin, int nameEnd, int q) {
+    if (!a.found && PlainNameMatches(t, nameBegin, nameEnd, want)) {
       a.found = a.hasValue = a.quoted = true;
       a.tokenBegin = nameEnd + 1;
-      a.tokenEnd = p;
+      a.tokenEnd = q + 1;
       a.valueBegin = nameEnd + 2;
       a.valueEnd = q;
       a.nameEnd = nameEnd;
-      if (stopAtMatch) return true;
+      return stopAtMatch;
     }
-    if (!a.found) a.insertAt = p;
-  }
+    if (!a.found) a.insertAt = q + 1;
+    return false;
+  });
+  if (!a.found && a.insertAt == 0) a.insertAt = tagNameEnd;
+  return plain;
 }
 
 }  // namespace pavo::xml_detail
@@ -298,6 +320,41 @@ std::u16string CXmlDocument::GetAttributeAt(int index, std::u16string_view name)
   if (!a.found) return {};
   return DecodeXmlEntities(
       std::u16string_view(documentText.data() + a.valueBegin, static_cast<size_t>(a.valueEnd - a.valueBegin)));
+}
+
+void CXmlDocument::GetAttributesAt(int index, const std::u16string_view* names, std::u16string* values,
+                                   int count) const {
+  for (int i = 0; i < count; ++i) values[i].clear();
+  index = ValidIndex(index);
+  if (!index || nodeKind != XML_NODE_ELEMENT) return;
+  const XmlElementRecord& r = records[index];
+  const int limit = r.start + r.startTagLength - 1;
+  if (limit > static_cast<int>(documentText.size())) return;
+  // One walk over a plain tag serves every name; others go one by one.
+  const char16_t* t = documentText.data();
+  constexpr int kMaxPairs = 32;
+  int pairs[kMaxPairs][3];
+  int n = 0, tagNameEnd;
+  bool plain = WalkPlainTag(t, r.start + 1, limit, tagNameEnd, [&](int nameBegin, int nameEnd, int q) {
+    if (n == kMaxPairs) return true;
+    pairs[n][0] = nameBegin;
+    pairs[n][1] = nameEnd;
+    pairs[n][2] = q;
+    ++n;
+    return false;
+  });
+  if (!plain || n == kMaxPairs) {
+    for (int i = 0; i < count; ++i) values[i] = GetAttributeAt(index, names[i]);
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    for (int k = 0; k < n; ++k) {
+      if (!PlainNameMatches(t, pairs[k][0], pairs[k][1], names[i])) continue;
+      const int vb = pairs[k][1] + 2;
+      values[i] = DecodeXmlEntities(std::u16string_view(t + vb, static_cast<size_t>(pairs[k][2] - vb)));
+      break;
+    }
+  }
 }
 
 namespace {
