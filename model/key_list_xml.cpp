@@ -12,21 +12,20 @@
 
 namespace {
 
+using pavo::str::formatInt;
 using pavo::str::parseInt;
 
-void setInt(CXmlDocument& doc, const char16_t* name, int value) {
-  doc.SetAttributeInt(doc.currentPos, name, value);
-}
+constexpr std::u16string_view kListFields[] = {u"SizeOfView", u"ViewStartAt", u"CursorPos", u"Cycles",
+                                               u"IsAutoInterval", u"Delay", u"PlayMode"};
+constexpr std::u16string_view kItemFields[] = {u"ID", u"t1"};
 
 // Reads the next "List" among the siblings at the document's position into
 // list; depth counts the lists around it, the outermost being 1.
 void readList(CXmlDocument& doc, CKeyList& list, int depth, long long& budget) {
   list.Clear();
   if (!doc.FindElement(u"List")) return;
-  static constexpr std::u16string_view kFields[] = {u"SizeOfView", u"ViewStartAt", u"CursorPos", u"Cycles",
-                                                    u"IsAutoInterval", u"Delay", u"PlayMode"};
-  std::u16string v[std::size(kFields)];
-  doc.GetAttributesAt(doc.currentPos, kFields, v, static_cast<int>(std::size(kFields)));
+  std::u16string v[std::size(kListFields)];
+  doc.GetAttributesAt(doc.currentPos, kListFields, v, static_cast<int>(std::size(kListFields)));
   list.SizeOfView = parseInt(v[0]);
   list.ViewStartAt = parseInt(v[1]);
   list.CursorPos = parseInt(v[2]);
@@ -35,10 +34,9 @@ void readList(CXmlDocument& doc, CKeyList& list, int depth, long long& budget) {
   list.Delay = parseInt(v[5]);
   list.PlayMode = parseInt(v[6]);
   if (!doc.IntoElement()) return;
-  static constexpr std::u16string_view kItem[] = {u"ID", u"t1"};
   std::u16string item[2];
   while (doc.FindElement(u"x")) {
-    doc.GetAttributesAt(doc.currentPos, kItem, item, 2);
+    doc.GetAttributesAt(doc.currentPos, kItemFields, item, 2);
     int id = parseInt(item[0]);
     if (id < 0 || id >= CKeyList::XML_ITEM_LIMIT) continue;
     std::size_t index = static_cast<std::size_t>(id);
@@ -67,18 +65,20 @@ void readList(CXmlDocument& doc, CKeyList& list, int depth, long long& budget) {
 
 bool CKeyList::WriteXml(CXmlDocument& doc) const {
   doc.AddElementAt(u"List", u"", 0);
-  setInt(doc, u"SizeOfView", SizeOfView);
-  setInt(doc, u"ViewStartAt", ViewStartAt);
-  setInt(doc, u"CursorPos", CursorPos);
-  setInt(doc, u"Cycles", Cycles);
-  setInt(doc, u"IsAutoInterval", IsAutoInterval ? 1 : 0);
-  setInt(doc, u"Delay", Delay);
-  setInt(doc, u"PlayMode", PlayMode);
+  const int fields[] = {SizeOfView, ViewStartAt, CursorPos, Cycles, IsAutoInterval ? 1 : 0, Delay, PlayMode};
+  std::u16string numbers[std::size(fields)];
+  std::u16string_view values[std::size(fields)];
+  for (std::size_t k = 0; k < std::size(fields); ++k) {
+    numbers[k] = formatInt(fields[k]);
+    values[k] = numbers[k];
+  }
+  doc.SetAttributesAt(doc.currentPos, kListFields, values, static_cast<int>(std::size(fields)));
   doc.IntoElement();
   for (std::size_t i = 0; i < items.size(); ++i) {
     doc.AddElementAt(u"x", u"", 0);
-    setInt(doc, u"ID", static_cast<int>(i));
-    doc.SetAttributeAt(doc.currentPos, u"t1", items[i]);
+    const std::u16string id = formatInt(static_cast<int>(i));
+    const std::u16string_view item[] = {id, items[i]};
+    doc.SetAttributesAt(doc.currentPos, kItemFields, item, 2);
     doc.IntoElement();
     subLists[i].WriteXml(doc);
     doc.OutOfElement();

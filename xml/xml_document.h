@@ -158,6 +158,9 @@ class CXmlDocument {
   // Each value as GetAttributeAt gives it, the tag read once.
   void GetAttributesAt(int index, const std::u16string_view* names, std::u16string* values, int count) const;
   bool SetAttributeAt(int index, std::u16string_view name, std::u16string_view value);
+  // Each in turn as SetAttributeAt sets it, the tag read once; false when
+  // any of them was refused.
+  bool SetAttributesAt(int index, const std::u16string_view* names, const std::u16string_view* values, int count);
   bool SetAttributeInt(int index, std::u16string_view name, int number);
   bool AddElementAt(std::u16string_view name, std::u16string_view value = {}, int options = 0);
 

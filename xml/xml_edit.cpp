@@ -490,6 +490,95 @@ bool CXmlDocument::SetPlainAttribute(int index, const AttrFound& a, std::u16stri
   return true;
 }
 
+bool CXmlDocument::SetAttributesAt(int index, const std::u16string_view* names, const std::u16string_view* values,
+                                   int count) {
+  auto oneByOne = [&] {
+    bool all = true;
+    for (int i = 0; i < count; ++i) all = SetAttributeAt(index, names[i], values[i]) && all;
+    return all;
+  };
+  index = ValidIndex(index);
+  if (!index || nodeKind != XML_NODE_ELEMENT || !IndexMatchesText()) return oneByOne();
+  const XmlElementRecord& r = records[index];
+  const int limit = r.start + r.startTagLength - 1;
+  const char16_t* t = documentText.data();
+  if (limit >= static_cast<int>(documentText.size()) || t[limit] != u'>' || t[r.start] != u'<' ||
+      !IsTagStart(t[r.start + 1]))
+    return oneByOne();
+  // The pairs of a plain tag, as offsets into a copy of the tag that takes
+  // every edit in turn; the document text is changed once at the end.
+  constexpr int kMaxPairs = 32;
+  struct Pair {
+    int nameBegin, nameEnd, valueEnd;
+  };
+  Pair pairs[kMaxPairs];
+  int n = 0, tagNameEnd;
+  bool plain = WalkPlainTag(t, r.start + 1, limit, tagNameEnd, [&](int nameBegin, int nameEnd, int q) {
+    if (n == kMaxPairs) return true;
+    pairs[n++] = {nameBegin - r.start, nameEnd - r.start, q - r.start};
+    return false;
+  });
+  if (!plain || n + count > kMaxPairs) return oneByOne();
+  tagNameEnd -= r.start;
+  std::u16string tag(documentText, static_cast<size_t>(r.start), static_cast<size_t>(r.startTagLength));
+  std::u16string quoted;
+  bool all = true;
+  for (int i = 0; i < count; ++i) {
+    std::u16string_view name = names[i];
+    if (!ValidAttributeName(name)) {
+      all = false;
+      continue;
+    }
+    quoted.assign(1, u'"');
+    quoted += EncodeXmlEntities(values[i], XML_ESCAPE_ATTRIBUTE);
+    quoted.push_back(u'"');
+    int k = 0;
+    while (k < n && !PlainNameMatches(tag.data(), pairs[k].nameBegin, pairs[k].nameEnd, name)) ++k;
+    const size_t grown = tag.size() - static_cast<size_t>(r.startTagLength);
+    if (k < n) {
+      const int at = pairs[k].nameEnd + 1;
+      const int replaced = pairs[k].valueEnd + 1 - at;
+      if (!FitsText(documentText.size() + grown, quoted.size())) {
+        all = false;
+        continue;
+      }
+      tag.replace(static_cast<size_t>(at), static_cast<size_t>(replaced), quoted);
+      const int d = static_cast<int>(quoted.size()) - replaced;
+      pairs[k].valueEnd += d;
+      for (int j = k + 1; j < n; ++j) {
+        pairs[j].nameBegin += d;
+        pairs[j].nameEnd += d;
+        pairs[j].valueEnd += d;
+      }
+    } else {
+      const int at = n ? pairs[n - 1].valueEnd + 1 : tagNameEnd;
+      if (!FitsText(documentText.size() + grown, quoted.size() + name.size() + 2)) {
+        all = false;
+        continue;
+      }
+      std::u16string insert(1, u' ');
+      insert += name;
+      insert.push_back(u'=');
+      insert += quoted;
+      tag.insert(static_cast<size_t>(at), insert);
+      const int nameBegin = at + 1;
+      const int nameEnd = nameBegin + static_cast<int>(name.size());
+      pairs[n++] = {nameBegin, nameEnd, at + static_cast<int>(insert.size()) - 1};
+    }
+  }
+  const int delta = static_cast<int>(tag.size()) - r.startTagLength;
+  if (delta == 0) {
+    std::copy(tag.begin(), tag.end(), documentText.begin() + r.start);
+    return all;
+  }
+  documentText.replace(static_cast<size_t>(r.start), static_cast<size_t>(r.startTagLength), tag);
+  XmlElementRecord& e = records[index];
+  e.startTagLength += delta;
+  e.length += delta;
+  AdjustOffsets(index, delta);
+  return all;
+}
+
 bool CXmlDocument::SetAttributeInt(int index, std::u16string_view name, int number) {
   std::u16string v;
   AppendInt(v, number);

@@ -110,6 +110,14 @@ std::string encodeUtf8(std::u16string_view text, bool* lost) {
   // The exact size first, so the output is allocated once and never grown.
   size_t bytes = 0;
   for (size_t i = 0; i < n; ++i) {
+    while (i + 4 <= n) {
+      uint64_t w;
+      std::memcpy(&w, s + i, 8);
+      if (w & 0xFF80FF80FF80FF80ull) break;
+      bytes += 4;
+      i += 4;
+    }
+    if (i >= n) break;
     uint32_t c = s[i];
     if (c < 0x80) {
       ++bytes;
