@@ -361,7 +361,7 @@ namespace {
 
 // No white space and none of < > & " ' / = ?  !: the plain name characters.
 bool ValidAttributeName(std::u16string_view name) {
-  return !name.empty() && std::all_of(name.begin(), name.end(), IsPlainNameChar);
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char16_t c) { return IsPlainNameChar(c); });
 }
 
 // An element name must read back as the same name and begin a start tag.
@@ -521,7 +521,7 @@ bool CXmlDocument::SetAttributesAt(int index, const std::u16string_view* names, 
   if (!plain || n + count > kMaxPairs) return oneByOne();
   tagNameEnd -= r.start;
   std::u16string tag(documentText, static_cast<size_t>(r.start), static_cast<size_t>(r.startTagLength));
-  std::u16string quoted;
+  std::u16string quoted, insert;
   bool all = true;
   for (int i = 0; i < count; ++i) {
     std::u16string_view name = names[i];
@@ -530,7 +530,16 @@ bool CXmlDocument::SetAttributesAt(int index, const std::u16string_view* names, 
       continue;
     }
     quoted.assign(1, u'"');
-    quoted += EncodeXmlEntities(values[i], XML_ESCAPE_ATTRIBUTE);
+    for (char16_t c : values[i]) {
+      switch (c) {
+        case u'&': quoted += u"&amp;"; break;
+        case u'<': quoted += u"&lt;"; break;
+        case u'>': quoted += u"&gt;"; break;
+        case u'"': quoted += u"&quot;"; break;
+        case u'\'': quoted += u"&apos;"; break;
+        default: quoted.push_back(c); break;
+      }
+    }
     quoted.push_back(u'"');
     int k = 0;
     while (k < n && !PlainNameMatches(tag.data(), pairs[k].nameBegin, pairs[k].nameEnd, name)) ++k;
@@ -556,7 +565,7 @@ bool CXmlDocument::SetAttributesAt(int index, const std::u16string_view* names, 
         all = false;
         continue;
       }
-      std::u16string insert(1, u' ');
+      insert.assign(1, u' ');
       insert += name;
       insert.push_back(u'=');
       insert += quoted;
