@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 #include "model/keyboard_config.h"
@@ -16,11 +17,19 @@ using pavo::str::parseInt;
 
 constexpr char16_t kDeclaration[] = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
 
-void setInt(CXmlDocument& doc, const char16_t* name, int value) {
-  doc.SetAttributeInt(doc.currentPos, name, value);
-}
+constexpr std::u16string_view kAreaFields[] = {u"ID", u"Red", u"Green", u"Blue"};
+constexpr std::u16string_view kKeyFields[] = {u"ID", u"Level", u"Mode", u"HWCode"};
 
-int getInt(CXmlDocument& doc, const char16_t* name) { return parseInt(doc.GetAttribute(name)); }
+// The four numbers as attributes of the current element, in order.
+void setInts(CXmlDocument& doc, const std::u16string_view (&names)[4], const int (&numbers)[4]) {
+  std::u16string text[4];
+  std::u16string_view values[4];
+  for (int k = 0; k < 4; ++k) {
+    text[k] = pavo::str::formatInt(numbers[k]);
+    values[k] = text[k];
+  }
+  doc.SetAttributesAt(doc.currentPos, names, values, 4);
+}
 
 // What a load gathers before it touches the model; whatever the file lacks
 // stays as built here.
@@ -41,23 +50,25 @@ bool enterSection(CXmlDocument& doc, const char16_t* name) {
 }
 
 void readColors(CXmlDocument& doc, ProfileStaging& s) {
+  std::u16string v[4];
   while (doc.FindElement(u"AREA")) {
-    int id = getInt(doc, u"ID");
+    doc.GetAttributesAt(doc.currentPos, kAreaFields, v, 4);
+    int id = parseInt(v[0]);
     if (id < 0 || id >= KEY_INDEX_COUNT) continue;
-    s.color[id][0] = std::clamp(getInt(doc, u"Red"), 0, 255);
-    s.color[id][1] = std::clamp(getInt(doc, u"Green"), 0, 255);
-    s.color[id][2] = std::clamp(getInt(doc, u"Blue"), 0, 255);
+    for (int k = 0; k < 3; ++k) s.color[id][k] = std::clamp(parseInt(v[k + 1]), 0, 255);
   }
 }
 
 void readKeys(CXmlDocument& doc, ProfileStaging& s, long long& budget) {
+  std::u16string v[4];
   while (doc.FindElement(u"KEY")) {
-    int key = getInt(doc, u"ID");
-    int layer = getInt(doc, u"Level");
+    doc.GetAttributesAt(doc.currentPos, kKeyFields, v, 4);
+    int key = parseInt(v[0]);
+    int layer = parseInt(v[1]);
     if (key < 0 || key >= KEY_INDEX_COUNT || layer < 0 || layer > 1) continue;
     int e = key * 2 + layer;
-    int mode = getInt(doc, u"Mode");
-    int code = getInt(doc, u"HWCode");
+    int mode = parseInt(v[2]);
+    int code = parseInt(v[3]);
     s.mode[e] = (mode >= KEY_MODE_NONE && mode <= KEY_MODE_POWER) ? mode : KEY_MODE_NONE;
     s.code[e] = (code >= 0 && code <= 255) ? code : 0;
     if (!doc.IntoElement()) continue;
@@ -94,10 +105,7 @@ bool CKeyboardConfig::SaveProfile(const std::u16string& path) const {
     doc.IntoElement();
     for (int i = 1; i < KEY_INDEX_COUNT; ++i) {
       doc.AddElementAt(u"AREA", u"", 0);
-      setInt(doc, u"ID", i);
-      setInt(doc, u"Red", areaColor[i][0]);
-      setInt(doc, u"Green", areaColor[i][1]);
-      setInt(doc, u"Blue", areaColor[i][2]);
+      setInts(doc, kAreaFields, {i, areaColor[i][0], areaColor[i][1], areaColor[i][2]});
     }
     doc.OutOfElement();
 
@@ -107,10 +115,7 @@ bool CKeyboardConfig::SaveProfile(const std::u16string& path) const {
       for (int layer = 0; layer < 2; ++layer) {
         int e = key * 2 + layer;
         doc.AddElementAt(u"KEY", u"", 0);
-        setInt(doc, u"ID", key);
-        setInt(doc, u"Level", layer);
-        setInt(doc, u"Mode", keyMode[e]);
-        setInt(doc, u"HWCode", keyHwCode[e]);
+        setInts(doc, kKeyFields, {key, layer, keyMode[e], keyHwCode[e]});
         doc.IntoElement();
         doc.AddElementAt(u"ComboKey", u"", 0);
         doc.IntoElement();

@@ -76,6 +76,10 @@ bool IsValidUtf8(const unsigned char* bytes, size_t count, bool* cutOff = nullpt
 // The encoding a text declares (XML declaration, or an HTML meta charset).
 std::u16string EncodingFromDeclaration(std::u16string_view text);
 
+namespace pavo::xml_detail {
+struct AttrFound;
+}
+
 struct XmlElementRecord {
   int32_t start = 0;
   int32_t length = 0;
@@ -151,7 +155,12 @@ class CXmlDocument {
 
   std::u16string GetAttribute(std::u16string_view name) const { return GetAttributeAt(currentPos, name); }
   std::u16string GetAttributeAt(int index, std::u16string_view name) const;
+  // Each value as GetAttributeAt gives it, the tag read once.
+  void GetAttributesAt(int index, const std::u16string_view* names, std::u16string* values, int count) const;
   bool SetAttributeAt(int index, std::u16string_view name, std::u16string_view value);
+  // Each in turn as SetAttributeAt sets it, the tag read once; false when
+  // any of them was refused.
+  bool SetAttributesAt(int index, const std::u16string_view* names, const std::u16string_view* values, int count);
   bool SetAttributeInt(int index, std::u16string_view name, int number);
   bool AddElementAt(std::u16string_view name, std::u16string_view value = {}, int options = 0);
 
@@ -185,5 +194,7 @@ class CXmlDocument {
   void AdjustOffsets(int index, int delta);
   void GrowRecords();
   bool OpensCleanly(int parent) const;
+  bool SetPlainAttribute(int index, const pavo::xml_detail::AttrFound& a, std::u16string_view name,
+                         std::u16string_view value);
   bool IndexMatchesText() const;
 };

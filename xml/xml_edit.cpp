@@ -118,6 +118,67 @@ AttrFound ScanAttributes(const char16_t* t, int from, int limit, std::u16string_
   return r;
 }
 
+namespace {
+
+// Walks a plain tag body, calling onPair(nameBegin, nameEnd, valueEnd) for
+// each attribute (its opening quote at nameEnd + 1); onPair returns true to
+// stop there. False when the text walked is not plain.
+template <typename F>
+bool WalkPlainTag(const char16_t* t, int from, int limit, int& tagNameEnd, F onPair) {
+  int p = from;
+  if (p >= limit || !IsPlainNameChar(t[p])) return false;
+  while (p < limit && IsPlainNameChar(t[p])) ++p;
+  tagNameEnd = p;
+  for (;;) {
+    if (p >= limit) return true;
+    if (t[p] == u'/') return p + 1 == limit;
+    if (!IsWs(t[p])) return false;
+    do ++p;
+    while (p < limit && IsWs(t[p]));
+    if (p >= limit) return true;
+    if (t[p] == u'/') return p + 1 == limit;
+    const int nameBegin = p;
+    while (p < limit && IsPlainNameChar(t[p])) ++p;
+    const int nameEnd = p;
+    if (nameEnd == nameBegin || nameEnd + 1 >= limit || t[nameEnd] != u'=') return false;
+    const char16_t quote = t[nameEnd + 1];
+    if (quote != u'"' && quote != u'\'') return false;
+    int q = nameEnd + 2;
+    while (q < limit && t[q] != quote) ++q;
+    if (q >= limit) return false;
+    p = q + 1;
+    if (onPair(nameBegin, nameEnd, q)) return true;
+  }
+}
+
+bool PlainNameMatches(const char16_t* t, int nameBegin, int nameEnd, std::u16string_view want) {
+  return !want.empty() && t[nameBegin] == want[0] &&
+         NameMatches(std::u16string_view(t + nameBegin, static_cast<size_t>(nameEnd - nameBegin)), want);
+}
+
+}  // namespace
+
+bool ScanPlainTag(const char16_t* t, int from, int limit, std::u16string_view want, bool stopAtMatch,
+                  AttrFound& a) {
+  a = AttrFound{};
+  int tagNameEnd = from;
+  bool plain = WalkPlainTag(t, from, limit, tagNameEnd, [&](int nameBegin, int nameEnd, int q) {
+    if (!a.found && PlainNameMatches(t, nameBegin, nameEnd, want)) {
+      a.found = a.hasValue = a.quoted = true;
+      a.tokenBegin = nameEnd + 1;
+      a.tokenEnd = q + 1;
+      a.valueBegin = nameEnd + 2;
+      a.valueEnd = q;
+      a.nameEnd = nameEnd;
+      return stopAtMatch;
+    }
+    if (!a.found) a.insertAt = q + 1;
+    return false;
+  });
+  if (!a.found && a.insertAt == 0) a.insertAt = tagNameEnd;
+  return plain;
+}
+
 }  // namespace pavo::xml_detail
 
 // ---- references
@@ -253,26 +314,54 @@ std::u16string CXmlDocument::GetAttributeAt(int index, std::u16string_view name)
   const XmlElementRecord& r = records[index];
   int limit = r.start + r.startTagLength - 1;
   if (limit > static_cast<int>(documentText.size())) return {};
-  AttrFound a = ScanAttributes(documentText.data(), r.start + 1, limit, name, true, false);
+  AttrFound a;
+  if (!ScanPlainTag(documentText.data(), r.start + 1, limit, name, true, a))
+    a = ScanAttributes(documentText.data(), r.start + 1, limit, name, true, false);
   if (!a.found) return {};
   return DecodeXmlEntities(
       std::u16string_view(documentText.data() + a.valueBegin, static_cast<size_t>(a.valueEnd - a.valueBegin)));
 }
 
-namespace {
-
-bool ValidAttributeName(std::u16string_view name) {
-  if (name.empty()) return false;
-  for (char16_t c : name) {
-    if (IsWs(c)) return false;
-    switch (c) {
-      case u'<': case u'>': case u'&': case u'"': case u'\'': case u'/': case u'=': case u'?': case u'!':
-        return false;
-      default:
-        break;
+void CXmlDocument::GetAttributesAt(int index, const std::u16string_view* names, std::u16string* values,
+                                   int count) const {
+  for (int i = 0; i < count; ++i) values[i].clear();
+  index = ValidIndex(index);
+  if (!index || nodeKind != XML_NODE_ELEMENT) return;
+  const XmlElementRecord& r = records[index];
+  const int limit = r.start + r.startTagLength - 1;
+  if (limit > static_cast<int>(documentText.size())) return;
+  // One walk over a plain tag serves every name; others go one by one.
+  const char16_t* t = documentText.data();
+  constexpr int kMaxPairs = 32;
+  int pairs[kMaxPairs][3];
+  int n = 0, tagNameEnd;
+  bool plain = WalkPlainTag(t, r.start + 1, limit, tagNameEnd, [&](int nameBegin, int nameEnd, int q) {
+    if (n == kMaxPairs) return true;
+    pairs[n][0] = nameBegin;
+    pairs[n][1] = nameEnd;
+    pairs[n][2] = q;
+    ++n;
+    return false;
+  });
+  if (!plain || n == kMaxPairs) {
+    for (int i = 0; i < count; ++i) values[i] = GetAttributeAt(index, names[i]);
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    for (int k = 0; k < n; ++k) {
+      if (!PlainNameMatches(t, pairs[k][0], pairs[k][1], names[i])) continue;
+      const int vb = pairs[k][1] + 2;
+      values[i] = DecodeXmlEntities(std::u16string_view(t + vb, static_cast<size_t>(pairs[k][2] - vb)));
+      break;
     }
   }
-  return true;
+}
+
+namespace {
+
+// No white space and none of < > & " ' / = ?  !: the plain name characters.
+bool ValidAttributeName(std::u16string_view name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char16_t c) { return IsPlainNameChar(c); });
 }
 
 // An element name must read back as the same name and begin a start tag.
@@ -321,7 +410,11 @@ bool CXmlDocument::SetAttributeAt(int index, std::u16string_view name, std::u16s
   int limit = r.start + r.startTagLength - 1;
   if (limit >= static_cast<int>(documentText.size()) || documentText[static_cast<size_t>(limit)] != u'>')
     return false;
-  AttrFound a = ScanAttributes(documentText.data(), r.start + 1, limit, name, true, false);
+  const char16_t* t = documentText.data();
+  AttrFound a;
+  if (t[r.start] == u'<' && IsTagStart(t[r.start + 1]) && ScanPlainTag(t, r.start + 1, limit, name, false, a))
+    return SetPlainAttribute(index, a, name, value);
+  a = ScanAttributes(t, r.start + 1, limit, name, true, false);
   std::u16string insert;
   int at, replaced = 0;
   if (a.found && a.hasValue) {
@@ -378,6 +471,150 @@ bool CXmlDocument::SetAttributeAt(int index, std::u16string_view name, std::u16s
   e.length += d;
   AdjustOffsets(index, d);
   return true;
+}
+
+// A plain tag stays plain and reads as before once the attribute is set, so
+// the edit goes straight into the text.
+bool CXmlDocument::SetPlainAttribute(int index, const AttrFound& a, std::u16string_view name,
+                                     std::u16string_view value) {
+  size_t escaped = value.size();
+  for (char16_t c : value) {
+    switch (c) {
+      case u'&': escaped += 4; break;
+      case u'<': case u'>': escaped += 3; break;
+      case u'"': case u'\'': escaped += 5; break;
+      default: break;
+    }
+  }
+  const size_t insertLength = escaped + 2 + (a.found ? 0 : name.size() + 2);
+  if (!FitsText(documentText.size(), insertLength)) return false;
+  const int at = a.found ? a.tokenBegin : a.insertAt;
+  const int replaced = a.found ? a.tokenEnd - a.tokenBegin : 0;
+  documentText.replace(static_cast<size_t>(at), static_cast<size_t>(replaced), insertLength, u' ');
+  char16_t* d = documentText.data() + at;
+  if (!a.found) {
+    ++d;  // the space before the name
+    d = std::copy(name.begin(), name.end(), d);
+    *d++ = u'=';
+  }
+  *d++ = u'"';
+  for (char16_t c : value) {
+    const char16_t* rep;
+    switch (c) {
+      case u'&': rep = u"&amp;"; break;
+      case u'<': rep = u"&lt;"; break;
+      case u'>': rep = u"&gt;"; break;
+      case u'"': rep = u"&quot;"; break;
+      case u'\'': rep = u"&apos;"; break;
+      default: *d++ = c; continue;
+    }
+    while (*rep) *d++ = *rep++;
+  }
+  *d = u'"';
+  const int delta = static_cast<int>(insertLength) - replaced;
+  XmlElementRecord& e = records[index];
+  e.startTagLength += delta;
+  e.length += delta;
+  AdjustOffsets(index, delta);
+  return true;
+}
+
+bool CXmlDocument::SetAttributesAt(int index, const std::u16string_view* names, const std::u16string_view* values,
+                                   int count) {
+  auto oneByOne = [&] {
+    bool all = true;
+    for (int i = 0; i < count; ++i) all = SetAttributeAt(index, names[i], values[i]) && all;
+    return all;
+  };
+  index = ValidIndex(index);
+  if (!index || nodeKind != XML_NODE_ELEMENT || !IndexMatchesText()) return oneByOne();
+  const XmlElementRecord& r = records[index];
+  const int limit = r.start + r.startTagLength - 1;
+  const char16_t* t = documentText.data();
+  if (limit >= static_cast<int>(documentText.size()) || t[limit] != u'>' || t[r.start] != u'<' ||
+      !IsTagStart(t[r.start + 1]))
+    return oneByOne();
+  // The pairs of a plain tag, as offsets into a copy of the tag that takes
+  // every edit in turn; the document text is changed once at the end.
+  constexpr int kMaxPairs = 32;
+  struct Pair {
+    int nameBegin, nameEnd, valueEnd;
+  };
+  Pair pairs[kMaxPairs];
+  int n = 0, tagNameEnd;
+  bool plain = WalkPlainTag(t, r.start + 1, limit, tagNameEnd, [&](int nameBegin, int nameEnd, int q) {
+    if (n == kMaxPairs) return true;
+    pairs[n++] = {nameBegin - r.start, nameEnd - r.start, q - r.start};
+    return false;
+  });
+  if (!plain || n + count > kMaxPairs) return oneByOne();
+  tagNameEnd -= r.start;
+  std::u16string tag(documentText, static_cast<size_t>(r.start), static_cast<size_t>(r.startTagLength));
+  std::u16string quoted, insert;
+  bool all = true;
+  for (int i = 0; i < count; ++i) {
+    std::u16string_view name = names[i];
+    if (!ValidAttributeName(name)) {
+      all = false;
+      continue;
+    }
+    quoted.assign(1, u'"');
+    for (char16_t c : values[i]) {
+      switch (c) {
+        case u'&': quoted += u"&amp;"; break;
+        case u'<': quoted += u"&lt;"; break;
+        case u'>': quoted += u"&gt;"; break;
+        case u'"': quoted += u"&quot;"; break;
+        case u'\'': quoted += u"&apos;"; break;
+        default: quoted.push_back(c); break;
+      }
+    }
+    quoted.push_back(u'"');
+    int k = 0;
+    while (k < n && !PlainNameMatches(tag.data(), pairs[k].nameBegin, pairs[k].nameEnd, name)) ++k;
+    const size_t grown = tag.size() - static_cast<size_t>(r.startTagLength);
+    if (k < n) {
+      const int at = pairs[k].nameEnd + 1;
+      const int replaced = pairs[k].valueEnd + 1 - at;
+      if (!FitsText(documentText.size() + grown, quoted.size())) {
+        all = false;
+        continue;
+      }
+      tag.replace(static_cast<size_t>(at), static_cast<size_t>(replaced), quoted);
+      const int d = static_cast<int>(quoted.size()) - replaced;
+      pairs[k].valueEnd += d;
+      for (int j = k + 1; j < n; ++j) {
+        pairs[j].nameBegin += d;
+        pairs[j].nameEnd += d;
+        pairs[j].valueEnd += d;
+      }
+    } else {
+      const int at = n ? pairs[n - 1].valueEnd + 1 : tagNameEnd;
+      if (!FitsText(documentText.size() + grown, quoted.size() + name.size() + 2)) {
+        all = false;
+        continue;
+      }
+      insert.assign(1, u' ');
+      insert += name;
+      insert.push_back(u'=');
+      insert += quoted;
+      tag.insert(static_cast<size_t>(at), insert);
+      const int nameBegin = at + 1;
+      const int nameEnd = nameBegin + static_cast<int>(name.size());
+      pairs[n++] = {nameBegin, nameEnd, at + static_cast<int>(insert.size()) - 1};
+    }
+  }
+  const int delta = static_cast<int>(tag.size()) - r.startTagLength;
+  if (delta == 0) {
+    std::copy(tag.begin(), tag.end(), documentText.begin() + r.start);
+    return all;
+  }
+  documentText.replace(static_cast<size_t>(r.start), static_cast<size_t>(r.startTagLength), tag);
+  XmlElementRecord& e = records[index];
+  e.startTagLength += delta;
+  e.length += delta;
+  AdjustOffsets(index, delta);
+  return all;
 }
 
 bool CXmlDocument::SetAttributeInt(int index, std::u16string_view name, int number) {
@@ -496,6 +733,17 @@ void CXmlDocument::AdjustOffsets(int index, int d) {
   };
   shiftTree(index, false);
   int cur = index;
+  if (usedRecords <= XmlRecordArray::kSegment) {
+    // All in the first segment: the same walk without the segment lookups.
+    XmlElementRecord* r = &records[0];
+    for (;;) {
+      for (int s = r[cur].next; s; s = r[s].next) shiftTree(s, true);
+      int p = r[cur].parent;
+      r[p].length += d;
+      if (!p) return;
+      cur = p;
+    }
+  }
   for (;;) {
     for (int s = records[cur].next; s; s = records[s].next) shiftTree(s, true);
     int p = records[cur].parent;
@@ -518,6 +766,13 @@ bool CXmlDocument::OpensCleanly(int parent) const {
   const XmlElementRecord& p = records[parent];
   if (p.startTagLength != p.length || (p.flags & XML_RECORD_UNENDED)) return true;
   if (p.startTagLength < 3) return false;
+  // A plain "<name .../>" opens as "<name ...>".
+  const char16_t* t = documentText.data();
+  const int limit = p.start + p.startTagLength - 1;
+  AttrFound plain;
+  if (p.start >= 0 && limit < static_cast<int>(documentText.size()) && t[p.start] == u'<' && IsTagStart(t[p.start + 1]) && t[limit] == u'>' && t[limit - 1] == u'/' &&
+      ScanPlainTag(t, p.start + 1, limit, {}, false, plain))
+    return true;
   std::u16string tag = documentText.substr(static_cast<size_t>(p.start), static_cast<size_t>(p.startTagLength));
   int oldName;
   TagIsEmpty(tag, 0, oldName);

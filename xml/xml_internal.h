@@ -1,5 +1,6 @@
 #pragma once
 // Helpers shared by the document's sources; not part of the interface.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -76,5 +77,24 @@ struct AttrFound {
 };
 AttrFound ScanAttributes(const char16_t* text, int from, int limit, std::u16string_view name,
                          bool skipName, bool foldCase);
+
+// Characters of a name in a plain tag: none that any scan treats apart.
+inline bool IsPlainNameChar(char16_t c) {
+  // White space and / > = ? " ' < & !, all below 64.
+  constexpr uint64_t kApart = (1ull << 9) | (1ull << 10) | (1ull << 13) | (1ull << 32) | (1ull << '/') |
+                              (1ull << '>') | (1ull << '=') | (1ull << '?') | (1ull << '"') | (1ull << '\'') |
+                              (1ull << '<') | (1ull << '&') | (1ull << '!');
+  return c >= 64 || !((kApart >> c) & 1);
+}
+
+// A plain tag body, from the name up to `limit`: the name, then name="value"
+// or name='value' pairs, each after white space, then optional white space
+// and an optional "/" just before limit. Every scan reads such a tag the
+// same way, and setting an attribute keeps it plain. False when the text is
+// not of this form; else `a` is what ScanAttributes (with the name skipped,
+// exact case) gives. With stopAtMatch the scan ends at the attribute found,
+// having checked the text only up to there.
+bool ScanPlainTag(const char16_t* text, int from, int limit, std::u16string_view name, bool stopAtMatch,
+                  AttrFound& a);
 
 }  // namespace pavo::xml_detail

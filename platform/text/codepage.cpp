@@ -104,21 +104,63 @@ std::u16string decodeUtf8(std::string_view bytes) {
 }
 
 std::string encodeUtf8(std::u16string_view text, bool* lost) {
-  std::string out;
-  out.resize(text.size() * 3);
+  const char16_t* s = text.data();
+  const size_t n = text.size();
+  auto isLow = [](uint32_t c) { return c >= 0xDC00 && c <= 0xDFFF; };
+  // The exact size first, so the output is allocated once and never grown.
+  size_t bytes = 0;
+  for (size_t i = 0; i < n; ++i) {
+    while (i + 4 <= n) {
+      uint64_t w;
+      std::memcpy(&w, s + i, 8);
+      if (w & 0xFF80FF80FF80FF80ull) break;
+      bytes += 4;
+      i += 4;
+    }
+    if (i >= n) break;
+    uint32_t c = s[i];
+    if (c < 0x80) {
+      ++bytes;
+    } else if (c < 0x800) {
+      bytes += 2;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      if (c <= 0xDBFF && i + 1 < n && isLow(s[i + 1])) {
+        bytes += 4;
+        ++i;
+      } else {
+        ++bytes;
+      }
+    } else {
+      bytes += 3;
+    }
+  }
+  std::string out(bytes, '\0');
   char* d = out.data();
   bool any = false;
-  const size_t n = text.size();
-  for (size_t i = 0; i < n; ++i) {
-    uint32_t c = text[i];
+  size_t i = 0;
+  while (i < n) {
+    // Runs of ASCII, four units at a time.
+    while (i + 4 <= n) {
+      uint64_t w;
+      std::memcpy(&w, s + i, 8);
+      if (w & 0xFF80FF80FF80FF80ull) break;
+      d[0] = static_cast<char>(s[i]);
+      d[1] = static_cast<char>(s[i + 1]);
+      d[2] = static_cast<char>(s[i + 2]);
+      d[3] = static_cast<char>(s[i + 3]);
+      d += 4;
+      i += 4;
+    }
+    if (i >= n) break;
+    uint32_t c = s[i++];
     if (c < 0x80) {
       *d++ = static_cast<char>(c);
     } else if (c < 0x800) {
       *d++ = static_cast<char>(0xC0 | (c >> 6));
       *d++ = static_cast<char>(0x80 | (c & 0x3F));
     } else if (c >= 0xD800 && c <= 0xDFFF) {
-      if (c <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-        uint32_t cp = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      if (c <= 0xDBFF && i < n && isLow(s[i])) {
+        uint32_t cp = 0x10000 + ((c - 0xD800) << 10) + (s[i] - 0xDC00);
         ++i;
         *d++ = static_cast<char>(0xF0 | (cp >> 18));
         *d++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
@@ -134,7 +176,6 @@ std::string encodeUtf8(std::u16string_view text, bool* lost) {
       *d++ = static_cast<char>(0x80 | (c & 0x3F));
     }
   }
-  out.resize(static_cast<size_t>(d - out.data()));
   if (lost) *lost = any;
   return out;
 }

@@ -307,3 +307,47 @@ TEST(Elements, EmptyProfileLayout) {
 }
 
 }  // namespace
+
+namespace {
+
+// Tags written plainly are edited in one scan; the result must be the text
+// and index any tag form gives.
+TEST(Attributes, PlainTagsSetAndReadLikeAnyOther) {
+  struct {
+    const char* text;
+    const char16_t* name;
+    const char16_t* value;
+    const char* result;
+  } cases[] = {
+      {"<r a='1' b=\"2\"/>", u"a", u"<\"'&>", "<r a=\"&lt;&quot;&apos;&amp;&gt;\" b=\"2\"/>"},
+      {"<r a='1' b=\"2\"/>", u"c", u"3", "<r a='1' b=\"2\" c=\"3\"/>"},
+      {"<r a=\"1\"\t />", u"b", u"", "<r a=\"1\" b=\"\"\t />"},
+      {"<r/>", u"a", u"1", "<r a=\"1\"/>"},
+      {"<r a=\"1\">x</r>", u"a[2]", u"2", "<r a=\"2\">x</r>"},
+      {"<r ab=\"1\" a=\"2\"/>", u"a", u"3", "<r ab=\"1\" a=\"3\"/>"},
+      {"<r a=\"x>y\"></r>", u"b", u"1", "<r a=\"x>y\" b=\"1\"></r>"},
+  };
+  for (const auto& c : cases) {
+    CXmlDocument doc(U(c.text));
+    ASSERT_TRUE(doc.FindElement()) << c.text;
+    EXPECT_TRUE(doc.SetAttributeAt(doc.currentPos, c.name, c.value)) << c.text;
+    EXPECT_EQ(A(doc.documentText), c.result) << c.text;
+    EXPECT_EQ(doc.GetAttribute(c.name), c.value) << c.text;
+    EXPECT_EQ(Outline(doc), Outline(CXmlDocument(doc.documentText))) << c.text;
+  }
+}
+
+TEST(Attributes, SeveralAtOnceMatchOneByOne) {
+  const std::u16string_view names[] = {u"a", u"b", u"c", u"ID", u"flag", u"e", u"missing", u"a[1]"};
+  for (const char* text : {"<r a='1' b=\"&lt;x&gt;\" ID=\"7\" a=\"dup\"/>",
+                           "<r a='1' b=\"&lt;x&gt;\" c=3 flag IDX=\"9\" ID=\"7\" e=>text</r>"}) {
+    CXmlDocument doc(U(text));
+    ASSERT_TRUE(doc.FindElement());
+    std::u16string values[std::size(names)];
+    doc.GetAttributesAt(doc.currentPos, names, values, static_cast<int>(std::size(names)));
+    for (size_t i = 0; i < std::size(names); ++i)
+      EXPECT_EQ(values[i], doc.GetAttribute(names[i])) << text << " " << A(std::u16string(names[i]));
+  }
+}
+
+}  // namespace
