@@ -60,6 +60,8 @@ void CTransferWorker::Post(HWND target, UINT message, WPARAM wParam) {
 }
 
 void CTransferWorker::Run(int operation, HWND target, CKeyboardConfig& config) {
+  // Cancel reaches the library: the exchange under way ends at its next report.
+  config.device.setStopFlag(&stop_);
   WPARAM result = DEVICE_DONE_FAILED;
   switch (operation) {
     case OP_WRITE_KEYS: result = WriteKeysThreadProc(config, target); break;
@@ -70,6 +72,7 @@ void CTransferWorker::Run(int operation, HWND target, CKeyboardConfig& config) {
     case OP_READ_LIGHT: result = ReadLightThreadProc(config, target); break;
     default: break;
   }
+  config.device.setStopFlag(nullptr);
   if (stop_.load()) result = DEVICE_DONE_STOPPED;
   // The keyboard is free before the dialog hears of the end.
   EndExchange();

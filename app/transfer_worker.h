@@ -65,7 +65,7 @@ class CTransferWorker {
   // its length. False (nothing started) for another operation, while this
   // worker runs or while another exchange runs.
   bool Start(int operation, HWND target, CKeyboardConfig& config);
-  // Asks the job to stop before its next step.
+  // Asks the job to stop before its next step or its next report.
   void RequestStop();
   bool StopRequested() const { return stop_.load(); }
   // Waits for the thread's end.

@@ -30,17 +30,34 @@ int CKeyboardUtil::timeoutMs() { return timeoutSetting().load(); }
 void CKeyboardUtil::setTimeoutMs(int ms) { timeoutSetting().store(std::max(ms, 0)); }
 
 bool CKeyboardUtil::writeReport(const std::uint8_t* report, std::uint32_t length) {
+  if (stopRequested()) {
+    staleInput_.store(true);
+    return false;
+  }
+  if (staleInput_.exchange(false)) discardInput();
   return report && pavo::hid::writeDevice(handle, report, length);
 }
 
 bool CKeyboardUtil::readReport(std::uint8_t* payload, std::uint32_t* length, int) {
   if (!payload || !length) return false;
+  if (stopRequested()) {
+    staleInput_.store(true);
+    return false;
+  }
   std::uint8_t buffer[REPORT_SIZE] = {};
   int n = pavo::hid::readDevice(handle, buffer, sizeof buffer, timeoutMs());
   if (n <= 0) return false;
   *length = std::min<std::uint32_t>(*length, PAYLOAD_SIZE);
   std::memcpy(payload, buffer + 1, *length);
   return true;
+}
+
+void CKeyboardUtil::discardInput() {
+  constexpr int kMaxReports = 1 << 16;
+  const int quietMs = std::min(timeoutMs(), 50);
+  std::uint8_t buffer[REPORT_SIZE];
+  for (int i = 0; i < kMaxReports && pavo::hid::readDevice(handle, buffer, sizeof buffer, quietMs) > 0; ++i) {
+  }
 }
 
 void CKeyboardUtil::close() {

@@ -1,6 +1,7 @@
 #pragma once
 // The report transport: one 65-byte report (report id 0, 64 payload bytes)
 // at a time to and from the opened interface.
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -30,7 +31,23 @@ class CKeyboardUtil {
   static int timeoutMs();
   static void setTimeoutMs(int ms);
 
+  // The caller's stop request (null: none). While it is set, every report
+  // fails at once, so the exchange under way ends before its next report.
+  // Replies a stopped read left behind are discarded before the next write.
+  void setStopFlag(const std::atomic<bool>* flag) { stopFlag_.store(flag); }
+  bool stopRequested() const {
+    const std::atomic<bool>* flag = stopFlag_.load();
+    return flag && flag->load();
+  }
+
   int handle;
+
+ private:
+  // Reads until the keyboard has been quiet for a moment.
+  void discardInput();
+
+  std::atomic<const std::atomic<bool>*> stopFlag_{nullptr};
+  std::atomic<bool> staleInput_{false};
 };
 
 class CRixUtil : public CKeyboardUtil {

@@ -12,7 +12,7 @@ bool validKey(int level, int key) { return level >= 0 && level <= 1 && key >= 1 
 int tableIndex(int level, int key) { return level * KEY_COUNT + key - 1; }
 }  // namespace
 
-CRixHWI::CRixHWI() : transport(nullptr), model(nullptr), version{} {}
+CRixHWI::CRixHWI() : transport(nullptr), model(nullptr), version{}, stopFlag(nullptr) {}
 
 CRixHWI::~CRixHWI() { __closeDev(); }
 
@@ -20,6 +20,7 @@ bool CRixHWI::__createDev() {
   if (transport) return true;
   CRixUtil* util = openKeyboardDevice();
   if (!util) return false;
+  util->setStopFlag(stopFlag.load());
   transport = util;
   model = new CRix(transport);
   return true;
@@ -109,4 +110,9 @@ bool CRixHWI::getPressCounterFromDev(int* counters) {
 
 bool CRixHWI::WriteFirmwareToKeyboard(const char* text, int size, HWND window) {
   return transport && downloadFirmware(window, text, transport, size);
+}
+
+void CRixHWI::setStopFlag(const std::atomic<bool>* flag) {
+  stopFlag.store(flag);
+  if (transport) transport->setStopFlag(flag);
 }

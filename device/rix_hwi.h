@@ -2,6 +2,8 @@
 // The device library's face: the keyboard object CRixHWI, the integer arrays
 // in which one key's assignment goes in and out, and the messages the
 // library posts.
+#include <atomic>
+
 #include "platform/msg/post.h"
 
 // Device types, by the product id found.
@@ -119,8 +121,15 @@ class PAVO_EXPORT CRixHWI {
   // Firmware as hex-record text, size bytes (a zero byte ends it earlier).
   bool WriteFirmwareToKeyboard(const char* text, int size, HWND window);
 
+  // A stop request for the exchanges that follow (null: none). While the
+  // flag is set, the next report fails and the call under way returns its
+  // failure result; it lives on across closing and opening. The caller
+  // keeps the flag alive until it hands in another.
+  void setStopFlag(const std::atomic<bool>* flag);
+
  private:
   CKeyboardUtil* transport;
   CRix* model;
   char16_t version[64];
+  std::atomic<const std::atomic<bool>*> stopFlag;
 };

@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <vector>
+
 #include "app/main_window.h"
 #include "app/main_window_layout.h"
 #include "app_fixture.h"
@@ -106,6 +114,90 @@ TEST_F(Progress, CancelStopsTheWorkerThenEnds) {
     EXPECT_TRUE(dlg.cancelling);
     EXPECT_FALSE(ExchangeRunning());  // the worker has ended
   }
+}
+
+// Posts go on to the dialog; the worker is held at its g_holdAt-th progress
+// post until the test opens the gate.
+std::atomic<int> g_progress{0};
+int g_holdAt = 0;
+std::mutex g_gateMutex;
+std::condition_variable g_gate;
+bool g_gateOpen = true;
+
+bool holdAtProgress(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  bool posted = pavo::ui::PostMessage(window, message, wParam, lParam);
+  if (message == WM_DEVICE_PROGRESS && ++g_progress == g_holdAt) {
+    std::unique_lock<std::mutex> lock(g_gateMutex);
+    g_gate.wait_for(lock, std::chrono::seconds(20), [] { return g_gateOpen; });
+  }
+  return posted;
+}
+
+void openGate(bool open) {
+  {
+    std::lock_guard<std::mutex> lock(g_gateMutex);
+    g_gateOpen = open;
+  }
+  g_gate.notify_all();
+}
+
+std::string fileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Cancel during a key-table transfer stops it at the library's next report.
+TEST_F(Progress, CancelStopsAKeyTableTransferMidway) {
+  setFaults("delay_ms:2");
+  prepare(1);
+  theConfig.ResetToDefaults();
+  const int entry = 30 * 2 + 1;
+  theConfig.keyMode[entry] = KEY_MODE_SINGLE;
+  theConfig.keyHwCode[entry] = 4;
+  {
+    CRixDialogProgress dlg;
+    dlg.operation = OP_WRITE_KEYS;
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+  }
+  const std::string stored = fileText(dir_ / "state-503a");
+  ASSERT_FALSE(stored.empty());
+  theConfig.keyHwCode[entry] = 5;
+  const std::vector<int> modes(std::begin(theConfig.keyMode), std::end(theConfig.keyMode));
+  const std::vector<int> codes(std::begin(theConfig.keyHwCode), std::end(theConfig.keyHwCode));
+
+  pavo::msg::setSink(holdAtProgress);
+  for (int operation : {OP_WRITE_KEYS, OP_READ_ALL}) {
+    g_progress = 0;
+    g_holdAt = 5;
+    openGate(false);
+    CRixDialogProgress dlg;
+    dlg.operation = operation;
+    ui.onModal([&](Dialog& d) {
+      EXPECT_TRUE(ui.runUntil([] { return g_progress.load() >= 5; }));
+      ui.click(d.GetSafeHwnd(), kCancel);
+      ui.runUntilIdle();
+      EXPECT_TRUE(dlg.cancelling);
+      openGate(true);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL) << operation;
+    // Of the table's 174 entries no more went after the stop.
+    EXPECT_EQ(g_progress.load(), 5) << operation;
+    EXPECT_FALSE(ExchangeRunning());
+    EXPECT_TRUE(fileText(dir_ / "state-503a") == stored) << operation;  // nothing committed
+    EXPECT_EQ(std::vector<int>(std::begin(theConfig.keyMode), std::end(theConfig.keyMode)), modes);
+    EXPECT_EQ(std::vector<int>(std::begin(theConfig.keyHwCode), std::end(theConfig.keyHwCode)), codes);
+  }
+  openGate(true);
+  g_holdAt = 0;
+  ui.onModal(nullptr);
+
+  // The keyboard still gives its table whole.
+  CRixDialogProgress read;
+  read.operation = OP_READ_ALL;
+  EXPECT_EQ(read.DoModal(), IDOK);
+  EXPECT_EQ(theConfig.keyHwCode[entry], 4);
 }
 
 TEST_F(Progress, KeysEnterNothingEscapeCancels) {

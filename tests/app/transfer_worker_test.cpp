@@ -164,6 +164,49 @@ TEST_F(Workers, StopEndsThePauseAndTheJob) {
   EXPECT_FALSE(worker.Joinable());
 }
 
+// Holds the worker at the fifth progress post of its window while g_hold.
+bool g_hold = false;
+bool holdAtFifthKey(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  capture(window, message, wParam, lParam);
+  std::unique_lock<std::mutex> lock(g_mutex);
+  int count = 0;
+  for (const Posted& p : g_posted) count += p.window == window && p.message == WM_DEVICE_PROGRESS;
+  if (message == WM_DEVICE_PROGRESS && count == 5)
+    g_changed.wait_for(lock, std::chrono::seconds(20), [] { return !g_hold; });
+  return true;
+}
+
+TEST_F(Workers, StopReachesATableTransferMidway) {
+  ASSERT_TRUE(config_->WriteKeysToDevice(0));  // a whole table to read back
+  pavo::msg::setSink(holdAtFifthKey);
+  for (int operation : {OP_WRITE_KEYS, OP_READ_ALL}) {
+    const HWND window = 600 + operation;
+    {
+      std::lock_guard<std::mutex> lock(g_mutex);
+      g_hold = true;
+    }
+    CTransferWorker worker;
+    ASSERT_TRUE(worker.Start(operation, window, *config_));
+    {
+      std::unique_lock<std::mutex> lock(g_mutex);
+      g_changed.wait_for(lock, std::chrono::seconds(20), [&] {
+        int count = 0;
+        for (const Posted& p : g_posted) count += p.window == window && p.message == WM_DEVICE_PROGRESS;
+        return count >= 5;
+      });
+    }
+    worker.RequestStop();
+    {
+      std::lock_guard<std::mutex> lock(g_mutex);
+      g_hold = false;
+    }
+    g_changed.notify_all();
+    EXPECT_EQ(waitDone(window), DEVICE_DONE_STOPPED) << operation;
+    worker.Join();
+    EXPECT_EQ(progressTo(window).size(), 5u) << operation;  // of 174
+  }
+}
+
 TEST_F(Workers, OneExchangeAtATime) {
   CTransferWorker::SetPauseFunction(nullptr);
   CTransferWorker first, second;

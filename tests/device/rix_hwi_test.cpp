@@ -368,4 +368,79 @@ TEST(HwiEnvironment, SimulatedKeyboardKeepsItsState) {
   fs::remove(state);
 }
 
+
+// A stop request handed to the library ends a key-table transfer at its next
+// report; the flag here is raised from the progress post of the fifth key.
+std::atomic<bool> g_stop{false};
+std::atomic<int> g_progress{0};
+int g_stopAfter = 0;
+bool stopAtProgress(HWND, UINT message, WPARAM, LPARAM) {
+  if (message == WM_DEVICE_PROGRESS && ++g_progress == g_stopAfter) g_stop = true;
+  return true;
+}
+
+TEST_F(HwiTest, StopFlagEndsATransferAtTheNextReport) {
+  auto kb = plug(0x503a, parse("delay_ms:1"));
+  CRixHWI hwi;
+  hwi.setStopFlag(&g_stop);  // handed in while closed, kept on opening
+  ASSERT_TRUE(hwi.__createDev());
+  auto fill = [&](int shift) {
+    hwi.prepare();
+    for (int level = 0; level < 2; ++level)
+      for (int key = 1; key <= 87; ++key) {
+        std::vector<int> a = {KEY_DEF_NORMAL, 1, 4 + (key + shift) % 50};
+        hwi.setKeyConfiguration(level, key, a.data(), int(a.size()));
+      }
+  };
+  auto committed = [&] {
+    std::vector<std::vector<pavo::sim::Payload>> t;
+    for (int i = 0; i < 174; ++i) t.push_back(kb->record(i));
+    return t;
+  };
+  pavo::msg::setSink(stopAtProgress);
+  g_stop = false;
+  g_stopAfter = 0;
+  fill(0);
+  ASSERT_TRUE(hwi.writeKeyConfigurationToDev(4));  // no stop: the whole table
+  const auto before = committed();
+
+  struct Case {
+    const char* name;
+    bool write;
+    int stopAfter;  // progress posts before the stop; 0: set before the call
+    int posts;
+  };
+  const Case cases[] = {
+      {"write", true, 5, 5},
+      {"read", false, 5, 5},
+      {"write, stopped before", true, 0, 0},
+      {"read, stopped before", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    fill(7);
+    g_progress = 0;
+    g_stopAfter = c.stopAfter;
+    g_stop = c.stopAfter == 0;
+    EXPECT_FALSE(c.write ? hwi.writeKeyConfigurationToDev(4) : hwi.readKeyDefinationFromDev(4)) << c.name;
+    EXPECT_EQ(g_progress.load(), c.posts) << c.name;
+    EXPECT_EQ(committed(), before) << c.name;
+  }
+  char16_t text[62];
+  EXPECT_FALSE(hwi.ReadKeyboardVersion(text));
+
+  // Cleared, the keyboard answers again (not with what a stopped read left
+  // behind) and takes a new table.
+  g_stop = false;
+  g_stopAfter = 0;
+  ASSERT_TRUE(hwi.ReadKeyboardVersion(text));
+  EXPECT_EQ(std::u16string(text), u"PAVO 87 V1.00 SIM 503a");
+  ASSERT_TRUE(hwi.readKeyDefinationFromDev(0));
+  EXPECT_EQ(readBack(hwi, 1, 87, 3), (std::vector<int>{KEY_DEF_NORMAL, 1, 4 + 87 % 50}));
+  fill(7);
+  ASSERT_TRUE(hwi.writeKeyConfigurationToDev(0));
+  EXPECT_NE(committed(), before);
+  EXPECT_FALSE(kb->writeOpen());
+  hwi.setStopFlag(nullptr);
+  pavo::msg::setSink(nullptr);
+}
 }  // namespace
