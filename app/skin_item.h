@@ -13,7 +13,7 @@ class CSkinItem {
 
   // Takes id, kind, rectangle, value, captions, format and colours of a
   // table entry.
-  void Assign(const pavo::layout::ItemSpec& spec);
+  void Assign(const pavo::layout::ItemSpec& item);
 
   // The caption for a language key; a key the map lacks gets an empty one.
   const std::u16string& Caption(const std::string& language) { return text[language]; }
