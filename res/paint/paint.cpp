@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/strings/u16.h"
+#include "platform/text/codepage.h"
 
 namespace pavo::skin {
 
@@ -72,7 +72,7 @@ void fillVertical(cairo_t* cr, double top, double bottom, Rgb a, Rgb b) {
   cairo_pattern_destroy(p);
 }
 
-std::string utf8(const char16_t* text) { return pavo::str::toUtf8(text); }
+std::string utf8(const char16_t* text) { return pavo::text::encodeUtf8(text); }
 
 void text(cairo_t* cr, const std::string& s, double x, double y, double w, double h, double px, Rgb colour,
           bool bold, Align align, double letterSpacing) {
