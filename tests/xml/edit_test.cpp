@@ -350,4 +350,89 @@ TEST(Attributes, SeveralAtOnceMatchOneByOne) {
   }
 }
 
+// Text that ends inside markup that never closed would swallow an element
+// appended behind it.
+TEST(Elements, AddingBehindUnclosedMarkupIsRefused) {
+  const char* refused[] = {"<!-- c", "<?pi", "<![CDATA[x", "<r/></x", "<r/><", "<!DOCTYPE r [", "<r/>\r\n<?x"};
+  for (const char* text : refused) {
+    CXmlDocument doc(U(text));
+    std::u16string before = doc.documentText;
+    EXPECT_FALSE(doc.AddElementAt(u"n")) << text;
+    EXPECT_EQ(doc.documentText, before) << text;
+    EXPECT_EQ(doc.usedRecords, CXmlDocument(before).usedRecords) << text;
+  }
+  // In front of such markup, or behind closed markup, the element is added.
+  const std::pair<const char*, bool> taken[] = {{"<r/><!--", true}, {"<!-- c -->", false}, {"text", false}};
+  for (auto [text, afterRoot] : taken) {
+    CXmlDocument doc(U(text));
+    if (afterRoot) {
+      ASSERT_TRUE(doc.FindElement(u"r"));
+    }
+    EXPECT_TRUE(doc.AddElementAt(u"n")) << text;
+    EXPECT_EQ(Outline(doc), Outline(CXmlDocument(doc.documentText))) << text;
+  }
+}
+
+// Edits on arbitrary, mostly damaged text: the edited index is always what a
+// fresh parse of the edited text gives.
+TEST(Elements, EditsOnDamagedTextMatchAReparse) {
+  std::mt19937 rng(77);
+  const char16_t alphabet[] = u"<>/=\"' ab!-?[]CD\r\nx";
+  for (int round = 0; round < 30000; ++round) {
+    std::u16string text;
+    for (int i = 0, n = static_cast<int>(rng() % 40); i < n; ++i) text.push_back(alphabet[rng() % 19]);
+    CXmlDocument doc(text);
+    for (int step = 0; step < 12; ++step) {
+      switch (rng() % 5) {
+        case 0: doc.AddElementAt(rng() % 2 ? u"a" : u"b", rng() % 2 ? u"" : u"v<", static_cast<int>(rng() % 3)); break;
+        case 1: doc.SetAttributeAt(doc.currentPos, rng() % 2 ? u"a" : u"x", u"q\"'"); break;
+        case 2: doc.IntoElement(); break;
+        case 3: doc.OutOfElement(); break;
+        default: doc.FindElement(); break;
+      }
+    }
+    ASSERT_EQ(CheckLinks(doc), "") << A(text);
+    ASSERT_EQ(Outline(doc), Outline(CXmlDocument(doc.documentText)))
+        << "from " << A(text) << "\nedited " << A(doc.documentText);
+  }
+}
+
+// An attribute that is set reads back as set; where the tag is too damaged
+// for that, nothing changes.
+TEST(Attributes, SetReadsBackOrChangesNothing) {
+  const std::pair<const char*, bool> cases[] = {
+      {"<a x=>", false},      // the new text would be x's value
+      {"<a 'x>", false},      // or lie inside a quote that never closes
+      {"<a \"x=1>", false},
+      {"<a x= >", false},
+      {"<a x=\"1\">", true},
+      {"<a x/>", true},
+  };
+  for (auto [text, taken] : cases) {
+    CXmlDocument doc(U(text));
+    ASSERT_TRUE(doc.FindElement()) << text;
+    std::u16string before = doc.documentText;
+    EXPECT_EQ(doc.SetAttributeAt(doc.currentPos, u"b", u"v&\""), taken) << text;
+    if (taken) {
+      EXPECT_EQ(doc.GetAttribute(u"b"), u"v&\"") << text;
+    } else {
+      EXPECT_EQ(doc.documentText, before) << text;
+    }
+  }
+  std::mt19937 rng(5);
+  const char16_t alphabet[] = u"<>/=\"' ab!-?[]CD\r\nx&;";
+  for (int round = 0; round < 50000; ++round) {
+    std::u16string text = u"<";
+    for (int i = 0, n = static_cast<int>(rng() % 20); i < n; ++i) text.push_back(alphabet[rng() % 21]);
+    CXmlDocument doc(text);
+    if (!doc.FindElement()) continue;
+    const char16_t* name = rng() % 2 ? u"a" : u"b";
+    if (doc.SetAttributeAt(doc.currentPos, name, u"v&\"")) {
+      ASSERT_EQ(doc.GetAttribute(name), u"v&\"") << A(text);
+    } else {
+      ASSERT_EQ(doc.documentText, text) << A(text);
+    }
+  }
+}
+
 }  // namespace

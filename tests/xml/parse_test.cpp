@@ -279,4 +279,19 @@ TEST(Navigate, BadIndexesAreTheDocument) {
   EXPECT_EQ(doc.usedRecords, 1);
 }
 
+// A predicate's quoted value may hold "]"; predicates are not evaluated, so
+// a valid argument finds the next element of its first step's name.
+TEST(Navigate, QuotedPredicateValuesMayHoldABracket) {
+  const std::pair<const char16_t*, bool> cases[] = {
+      {u"x[@a=\"]\"]", true}, {u"x[@a=']']/y", true}, {u"x[@a=\"]\"", false}, {u"x[@a=\"]", false},
+      {u"x[@a=]]", false},
+  };
+  for (auto [arg, found] : cases) {
+    CXmlDocument doc(u"<r><x/></r>");
+    ASSERT_TRUE(doc.FindElement(u"r"));
+    ASSERT_TRUE(doc.IntoElement());
+    EXPECT_EQ(doc.FindElement(arg), found) << A(arg);
+  }
+}
+
 }  // namespace

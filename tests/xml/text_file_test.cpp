@@ -380,4 +380,46 @@ TEST(Encodings, Declarations) {
   for (auto [text, enc] : cases) EXPECT_EQ(EncodingFromDeclaration(text), enc) << A(text);
 }
 
+// A text that declares UTF-16 or UTF-32 is saved in whole units without a
+// mark; loading it again gives the same text.
+TEST_F(TextFile, UnitsWithoutAMarkLoadBack) {
+  const std::string path = Path("wide.xml");
+  struct {
+    const char* name;
+    const char* read;  // the encoding found, and the units read
+    int pairs;         // surrogate pairs count once in 32-bit units
+  } cases[] = {
+      {"UTF-16", "UTF-16LE", 0}, {"UTF-32", "utf-32le", 1}, {"utf-16be", "UTF-16BE", 0}, {"utf-32be", "utf-32be", 1}};
+  for (const auto& c : cases) {
+    std::u16string text = u"<?xml encoding=\"" + U(c.name) + u"\"?><r>\u00E9\u3042\U0001F600</r>";
+    std::u16string log, back;
+    int flags = 0;
+    ASSERT_TRUE(CXmlDocument::SaveFile(path, text, flags, log)) << c.name;
+    flags = 0;
+    ASSERT_TRUE(CXmlDocument::LoadFile(path, back, flags, log)) << c.name;
+    EXPECT_EQ(back, text) << c.name;
+    EXPECT_EQ(A(log), "<read encoding=\"" + std::string(c.read) + "\" length=\"" +
+                          std::to_string(text.size() - static_cast<size_t>(c.pairs)) +
+                          "\"/><converted_to encoding=\"UTF-16\" length=\"" + std::to_string(text.size()) + "\"/>")
+        << c.name;
+    EXPECT_EQ(flags, 0) << c.name;
+  }
+}
+
+// A wide path that has no UTF-8 form names no file; it is never written as
+// some other name.
+TEST_F(TextFile, PathsWithALoneSurrogateAreRefused) {
+  const std::u16string path = U(dir_) + u"/a\xD800.xml";
+  const std::string error = "<file_error msg=\"Invalid or incomplete multibyte or wide character\" n=\"84\"/>";
+  std::u16string log, text = u"kept";
+  int flags = XML_FLAG_UTF8_BOM;
+  EXPECT_FALSE(CXmlDocument::SaveFile(path, u"<r/>", flags, log));
+  EXPECT_EQ(A(log), error);
+  EXPECT_FALSE(CXmlDocument::LoadFile(path, text, flags, log));
+  EXPECT_EQ(A(log), error);
+  EXPECT_EQ(text, u"");
+  EXPECT_EQ(flags, XML_FLAG_UTF8_BOM);
+  EXPECT_EQ(Entries(), 0) << "a file was written";
+}
+
 }  // namespace

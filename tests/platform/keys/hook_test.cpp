@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/keys/test_capture.h"
+#include "tests/support/test_capture.h"
 
 namespace {
 
