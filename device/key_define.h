@@ -9,7 +9,7 @@ constexpr std::uint8_t KEY_RECORD = 0xF0;
 
 class CKeyDefine {
  public:
-  CKeyDefine(int key, int layer, int type) : key(key), layer(layer), type(type) {}
+  CKeyDefine(int keyIndex, int layerIndex, int recordType) : key(keyIndex), layer(layerIndex), type(recordType) {}
   virtual ~CKeyDefine() = default;
 
   // out null: stores the bytes needed in *byteCount and returns false.
@@ -28,7 +28,7 @@ class CKeyDefine {
 
 class CNormalKeyDefine : public CKeyDefine {
  public:
-  CNormalKeyDefine(int key, int layer) : CKeyDefine(key, layer, 0) {}
+  CNormalKeyDefine(int keyIndex, int layerIndex) : CKeyDefine(keyIndex, layerIndex, 0) {}
   bool encode(std::uint8_t* out, int reportSize, int* byteCount, int* headerLength = nullptr) const override;
   bool decode(const std::uint8_t* in, int reportSize, int byteCount) override;
 
@@ -38,7 +38,7 @@ class CNormalKeyDefine : public CKeyDefine {
 
 class CContinousKeyDefine : public CKeyDefine {
  public:
-  CContinousKeyDefine(int key, int layer) : CKeyDefine(key, layer, 1) {}
+  CContinousKeyDefine(int keyIndex, int layerIndex) : CKeyDefine(keyIndex, layerIndex, 1) {}
   bool encode(std::uint8_t* out, int reportSize, int* byteCount, int* headerLength = nullptr) const override;
   bool decode(const std::uint8_t* in, int reportSize, int byteCount) override;
 
@@ -49,7 +49,7 @@ class CContinousKeyDefine : public CKeyDefine {
 
 class CMacroKeyDefine : public CKeyDefine {
  public:
-  CMacroKeyDefine(int key, int layer) : CKeyDefine(key, layer, 2) {}
+  CMacroKeyDefine(int keyIndex, int layerIndex) : CKeyDefine(keyIndex, layerIndex, 2) {}
   bool encode(std::uint8_t* out, int reportSize, int* byteCount, int* headerLength = nullptr) const override;
   bool decode(const std::uint8_t* in, int reportSize, int byteCount) override;
   void setEventCount(int n);

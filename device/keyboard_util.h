@@ -11,7 +11,7 @@ constexpr int INVALID_HANDLE = -1;
 
 class CKeyboardUtil {
  public:
-  explicit CKeyboardUtil(int handle = INVALID_HANDLE) : handle(handle) {}
+  explicit CKeyboardUtil(int fd = INVALID_HANDLE) : handle(fd) {}
   virtual ~CKeyboardUtil() = default;
   CKeyboardUtil(const CKeyboardUtil&) = delete;
   CKeyboardUtil& operator=(const CKeyboardUtil&) = delete;

@@ -13,7 +13,7 @@ constexpr int kCounterBytes = 348;
 constexpr int kMacroData = 53;
 }  // namespace
 
-CRix::CRix(CKeyboardUtil* transport) : transport(transport) {}
+CRix::CRix(CKeyboardUtil* link) : transport(link) {}
 
 const CKeyDefine* CRix::entry(int index) const {
   return index >= 0 && index < kEntries ? keyTable[index].get() : nullptr;

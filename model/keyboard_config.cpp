@@ -54,6 +54,44 @@ CKeyboardConfig::CKeyboardConfig() {
 
 CKeyboardConfig::~CKeyboardConfig() { codeNames.clear(); }
 
+void CKeyboardConfig::Reset() {
+  std::lock_guard<std::mutex> deviceLock(deviceMutex);
+  std::lock_guard<std::mutex> modelLock(modelMutex);
+  device.__closeDev();
+  language.clear();
+  deviceType = 0;
+  configDirty = 0;
+  inputLocked = 0;
+  uiScale = 0.0f;
+  codeNames.clear();
+  std::memset(vkToHw, 0, sizeof vkToHw);
+  std::memset(hwToVk, 0, sizeof hwToVk);
+  for (auto& names : modeNames)
+    for (auto& name : names) name.clear();
+  for (auto& names : colorNames)
+    for (auto& name : names) name.clear();
+  currentKey = 0;
+  currentLayer = 0;
+  predefinedMacros = CKeyList();
+  predefinedCombos = CKeyList();
+  predefinedEmus = CKeyList();
+  std::memset(areaColor, 0, sizeof areaColor);
+  std::memset(keyMode, 0, sizeof keyMode);
+  std::memset(keyHwCode, 0, sizeof keyHwCode);
+  for (CKeyList& list : keyList) list = CKeyList();
+  std::memset(pressCount, 0xC8, sizeof pressCount);
+  highestKey = -1;
+  lowestKey = -1;
+  std::memset(areaSelected, 0, sizeof areaSelected);
+  std::memset(multiSelectColors, 0, sizeof multiSelectColors);
+  std::memset(pickedColor, 0, sizeof pickedColor);
+  virtualKeySingle = 0;
+  std::memset(virtualKeyCombo, 0, sizeof virtualKeyCombo);
+  virtualKeyComboCount = 0;
+  progressWnd = 0;
+  firmwarePath.clear();
+}
+
 CKeyboardConfig& CKeyboardConfig::Instance() {
   static CKeyboardConfig instance;
   return instance;

@@ -47,6 +47,11 @@ class CKeyboardConfig {
   // which is built during static initialisation) and destroyed before it.
   static CKeyboardConfig& Instance();
 
+  // Every member back to how a new object starts, the keyboard closed: a
+  // fresh start within one process, as the tests need. A new member gets
+  // its line there.
+  void Reset();
+
   // Default HW code 0..255 of a key 0..87 on a layer 0..1 for deviceType;
   // 0 outside that range.
   int GetDefaultHwCode(int key, int layer) const;

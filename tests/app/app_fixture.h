@@ -18,6 +18,7 @@
 class AppTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    theConfig.Reset();
     dir_ = std::filesystem::temp_directory_path() / ("pavo-app-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir_);
     setenv("PAVO_HID_TIMEOUT_MS", "300", 1);
@@ -26,16 +27,19 @@ class AppTest : public ::testing::Test {
     theConfig.device.__closeDev();
     pavo::msg::setSink(&pavo::ui::PostMessage);
     previousPause_ = CTransferWorker::SetPauseFunction([](int ms) { pavo::ui::Sleep(static_cast<std::uint32_t>(ms)); });
+    previousAppPause_ = theApp.pause;
     theApp.pause = [this](int ms) { pauses.push_back(ms); };
     theConfig.InitTables();
     theConfig.uiScale = 1.0f;
   }
   void TearDown() override {
-    theConfig.device.__closeDev();
     theApp.FreeSkin();
+    theApp.pause = previousAppPause_;
+    theApp.exitCode = 0;
+    theConfig.Reset();
     CTransferWorker::SetPauseFunction(previousPause_);
     pavo::msg::setSink(nullptr);
-    for (const char* v : {"PAVO_SIM_FAULTS", "PAVO_KEYBOARD", "PAVO_KEYBOARD_STATE"}) unsetenv(v);
+    for (const char* v : {"PAVO_SIM_FAULTS", "PAVO_KEYBOARD", "PAVO_KEYBOARD_STATE", "PAVO_HID_TIMEOUT_MS"}) unsetenv(v);
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
@@ -58,4 +62,5 @@ class AppTest : public ::testing::Test {
   std::vector<int> pauses;
   std::filesystem::path dir_;
   CTransferWorker::PauseFunction previousPause_ = nullptr;
+  std::function<void(int)> previousAppPause_;
 };

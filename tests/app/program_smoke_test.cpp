@@ -110,7 +110,7 @@ TEST_P(ProgramSmoke, MainWindowShowsItsPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, ProgramSmoke, testing::Values(Case{"503a", 1}, Case{"513a", 2}),
-                         [](const auto& info) { return std::string(info.param.product); });
+                         [](const auto& test) { return std::string(test.param.product); });
 
 }  // namespace
 

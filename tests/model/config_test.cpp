@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -135,4 +136,53 @@ TEST(KeyboardConfig, TheConfigIsOneObject) {
   EXPECT_EQ(first, &CKeyboardConfig::Instance());
   EXPECT_EQ(theConfig.highestKey, -1);
   EXPECT_LT(theConfig.pressCount[1], 0);
+}
+
+// A reset object is a new one again: tables, names, assignments, lists,
+// counters, selection and paths, whatever was done to it.
+TEST(KeyboardConfig, ResetGivesTheStateOfANewObject) {
+  auto used = newConfig(3);
+  used->ResetToDefaults();
+  used->language = "KOREA";
+  used->uiScale = 1.5f;
+  used->configDirty = used->inputLocked = 1;
+  used->currentKey = 30;
+  used->currentLayer = 1;
+  used->keyList[60].SizeOfView = 3;
+  used->predefinedMacros.SizeOfView = 9;
+  used->pressCount[5] = 12;
+  used->highestKey = used->lowestKey = 5;
+  used->areaSelected[4] = true;
+  used->areaColor[4][1] = used->multiSelectColors[4][2] = used->pickedColor[0] = 255;
+  used->virtualKeySingle = used->virtualKeyCombo[0] = used->virtualKeyComboCount = 1;
+  used->progressWnd = 7;
+  used->firmwarePath = u"/tmp/fw.bin";
+  used->Reset();
+
+  const auto fresh = std::make_unique<CKeyboardConfig>();
+  EXPECT_EQ(used->language, fresh->language);
+  EXPECT_EQ(used->deviceType, fresh->deviceType);
+  EXPECT_EQ(used->uiScale, fresh->uiScale);
+  EXPECT_EQ(used->configDirty + used->inputLocked + used->currentKey + used->currentLayer, 0);
+  EXPECT_TRUE(used->codeNames.empty());
+  EXPECT_EQ(used->modeNames[2][1], u"");
+  EXPECT_EQ(used->GetEventName(0x41, false), fresh->GetEventName(0x41, false));
+  EXPECT_EQ(used->GetAssignmentText(30, 0), fresh->GetAssignmentText(30, 0));
+  EXPECT_EQ(used->keyList[60].SizeOfView, fresh->keyList[60].SizeOfView);
+  EXPECT_EQ(used->predefinedMacros.SizeOfView, fresh->predefinedMacros.SizeOfView);
+  auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  EXPECT_TRUE(same(used->vkToHw, fresh->vkToHw));
+  EXPECT_TRUE(same(used->hwToVk, fresh->hwToVk));
+  EXPECT_TRUE(same(used->keyMode, fresh->keyMode));
+  EXPECT_TRUE(same(used->keyHwCode, fresh->keyHwCode));
+  EXPECT_TRUE(same(used->pressCount, fresh->pressCount));
+  EXPECT_TRUE(same(used->areaSelected, fresh->areaSelected));
+  EXPECT_TRUE(same(used->areaColor, fresh->areaColor));
+  EXPECT_TRUE(same(used->multiSelectColors, fresh->multiSelectColors));
+  EXPECT_TRUE(same(used->pickedColor, fresh->pickedColor));
+  EXPECT_EQ(used->highestKey, -1);
+  EXPECT_EQ(used->lowestKey, -1);
+  EXPECT_EQ(used->virtualKeySingle + used->virtualKeyCombo[0] + used->virtualKeyComboCount, 0);
+  EXPECT_EQ(used->progressWnd, 0);
+  EXPECT_EQ(used->firmwarePath, u"");
 }
