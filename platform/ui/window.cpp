@@ -11,6 +11,8 @@
 #include <unordered_map>
 
 #include "platform/ui/clock.h"
+#include "platform/ui/tray_icon.h"
+#include "platform/ui/window_gone.h"
 
 namespace pavo::ui {
 
@@ -102,6 +104,7 @@ void forgetWindow(HWND hwnd) {
   std::erase(c.dirty, hwnd);
   if (c.capture == hwnd) c.capture = 0;
   if (c.lastPress.hwnd == hwnd) c.lastPress = {};
+  NotifyWindowGone(hwnd);
 }
 
 // Looks for the next message without polling the backend.
@@ -520,6 +523,8 @@ void Window::ShowWindow(int command) {
   bool visible = command != SW_HIDE;
   if (visible == visible_) return;
   visible_ = visible;
+  // Without a notification area a window with an icon is iconified instead.
+  if (!visible && IconifyInsteadOfHide(hwnd_)) return;
   if (Backend* b = backend()) b->showWindow(hwnd_, visible);
   if (visible) Invalidate(false);
 }
