@@ -6,14 +6,10 @@
 
 #include "platform/ui/clock.h"
 #include "platform/ui/input_state.h"
-#include "platform/ui/window.h"
+#include "platform/ui/window_core.h"
 
 namespace pavo::ui {
 namespace {
-
-// Edit handles come from a range of their own, so a handle never names both
-// an edit and a window.
-HWND g_nextEdit = 0x4000000000000000ull;
 
 struct Registry {
   std::unordered_map<HWND, LineEdit*> byHandle;
@@ -33,7 +29,7 @@ LineEdit::~LineEdit() { DestroyWindow(); }
 bool LineEdit::Create(Window& parent, int id, const LineEditStyle& style) {
   ControlsBackend* c = controls();
   if (c == nullptr || !parent.IsAlive() || IsAlive()) return false;
-  hwnd_ = g_nextEdit++;
+  hwnd_ = detail::newHandle();  // from the windows' range: never both
   parent_ = parent.GetSafeHwnd();
   id_ = id;
   style_ = style;

@@ -39,6 +39,7 @@ void forgetWindow(HWND hwnd) {
   std::erase(c.dirty, hwnd);
   if (c.capture == hwnd) c.capture = 0;
   if (c.lastPress.hwnd == hwnd) c.lastPress = {};
+  std::erase(c.pendingLeaves, hwnd);
 }
 
 }  // namespace detail
@@ -88,6 +89,9 @@ void installBackend(Backend* b) {
   c.quitCode = 0;
   c.capture = 0;
   c.lastPress = {};
+  c.buttonsHeld = 0;
+  c.pointer = {};
+  c.pendingLeaves.clear();
 }
 
 Backend* backend() { return core().backend.load(); }

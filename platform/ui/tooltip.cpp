@@ -24,6 +24,7 @@ class ToolTip::Host : public Window {
   ToolTip& tip_;
 };
 
+ToolTip::ToolTip() = default;
 ToolTip::~ToolTip() { DestroyWindow(); }
 
 bool ToolTip::Create(Window& owner) {

@@ -30,7 +30,7 @@ class ToolTip {
  public:
   // Defaults: initial 500 ms, pop 5000 ms, reshow 100 ms; black text on a
   // light yellow background; active.
-  ToolTip() = default;
+  ToolTip();
   ~ToolTip();
   ToolTip(const ToolTip&) = delete;
   ToolTip& operator=(const ToolTip&) = delete;
