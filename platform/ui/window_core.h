@@ -53,6 +53,8 @@ struct LastPress {
   Point pt;
 };
 
+inline constexpr char16_t kDefaultAppName[] = u"Pavo";
+
 struct Core {
   std::mutex mutex;
   std::deque<MSG> queue;                        // guarded by mutex
@@ -73,7 +75,7 @@ struct Core {
   UINT buttonsHeld = 0;
   Point pointer;
   std::vector<HWND> pendingLeaves;
-  std::u16string appName = u"Pavo";
+  std::u16string appName = kDefaultAppName;
 };
 
 Core& core();
