@@ -6,6 +6,7 @@
 
 #include "platform/ui/clock.h"
 #include "platform/ui/window_core.h"
+#include "platform/ui/window_gone.h"
 
 namespace pavo::ui {
 namespace detail {
@@ -40,6 +41,7 @@ void forgetWindow(HWND hwnd) {
   if (c.capture == hwnd) c.capture = 0;
   if (c.lastPress.hwnd == hwnd) c.lastPress = {};
   std::erase(c.pendingLeaves, hwnd);
+  NotifyWindowGone(hwnd);
 }
 
 }  // namespace detail
