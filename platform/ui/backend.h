@@ -46,9 +46,10 @@ class Backend {
   // Screen pixels; for a child, client pixels of its parent.
   virtual void setWindowRect(HWND window, const Rect& rect) = 0;
   virtual void showWindow(HWND window, bool visible) = 0;
-  // The window's new picture (window pixels); shape holds the visible
-  // rectangles of a colour-keyed window, nullptr for a plain one.
-  virtual void present(HWND window, const Bitmap& picture, const std::vector<Rect>* shape) = 0;
+  // The window's new picture (window pixels), of which only `changed` differs
+  // from the one before; shape holds the visible rectangles of a
+  // colour-keyed window, nullptr for a plain one.
+  virtual void present(HWND window, const Bitmap& picture, const std::vector<Rect>* shape, const Rect& changed) = 0;
   // A press on the caption or a sizing edge (hit-test code) starts a move or a resize.
   virtual void beginMoveDrag(HWND window, Point screen) = 0;
   virtual void beginResizeDrag(HWND window, int hitCode, Point screen) = 0;
@@ -73,5 +74,12 @@ class Backend {
 // user-interface thread.
 void installBackend(Backend* backend);
 Backend* backend();
+
+// Puts the window core back as it is at process start: no backend, no
+// window, queued message, timer, modal loop, capture, pending double click or
+// quit request, the default application name and the system clock. Handles
+// go on counting, so one never names a window of an earlier test. For test
+// fixtures (the headless backend calls it when it starts and ends).
+void resetWindowCore();
 
 }  // namespace pavo::ui

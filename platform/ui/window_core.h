@@ -53,6 +53,8 @@ struct LastPress {
   Point pt;
 };
 
+inline constexpr char16_t kDefaultAppName[] = u"Pavo";
+
 struct Core {
   std::mutex mutex;
   std::deque<MSG> queue;                        // guarded by mutex
@@ -67,7 +69,13 @@ struct Core {
   std::atomic<int> quitCode{0};
   HWND capture = 0;
   LastPress lastPress;
-  std::u16string appName = u"Pavo";
+  // Mouse buttons the windows hold pressed (MK_LBUTTON, MK_RBUTTON), the
+  // pointer's last screen point, and the windows whose pointer-leave waits
+  // for the buttons and the capture to be let go.
+  UINT buttonsHeld = 0;
+  Point pointer;
+  std::vector<HWND> pendingLeaves;
+  std::u16string appName = kDefaultAppName;
 };
 
 Core& core();
