@@ -185,6 +185,17 @@ COLORREF CRixDialogFirmwareUpdate::CaptionColor(const CSkinItem&) const { return
 
 int CRixDialogFirmwareUpdate::CaptionFormat(const CSkinItem&) const { return DT_CENTER; }
 
+void CRixDialogFirmwareUpdate::DrawItem(Canvas& mem, CSkinItem& item) {
+  if (item.id != layout::ID_FIRMWARE_LABEL_FILE) {
+    DrawStandardItem(mem, item);
+    return;
+  }
+  const layout::Box& b = layout::kFirmwareFileCaption;
+  CSkinItem clear = item;
+  clear.rect = {b.left, b.top, b.right, b.bottom};
+  DrawStandardItem(mem, clear);
+}
+
 void CRixDialogFirmwareUpdate::AfterItems(Canvas& mem) {
   const Bitmap& bar = Pressed();
   if (!bar.valid()) return;

@@ -5,7 +5,7 @@
 // cannot be closed: it stays until the result box.
 #include <string>
 
-#include "app/firmware_dialog_layout.h"
+#include "layout/firmware_layout.h"
 #include "app/firmware_worker.h"
 #include "app/skinned_dialog.h"
 
@@ -39,6 +39,7 @@ class CRixDialogFirmwareUpdate : public CSkinnedDialog {
  protected:
   pavo::ui::COLORREF CaptionColor(const CSkinItem& item) const override;
   int CaptionFormat(const CSkinItem& item) const override;
+  void DrawItem(pavo::ui::Canvas& mem, CSkinItem& item) override;
   void AfterItems(pavo::ui::Canvas& mem) override;
 
  private:

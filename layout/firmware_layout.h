@@ -1,9 +1,9 @@
 #pragma once
-// Geometry of the firmware update dialog: its items, the two edits, the bar
-// and its pictures. The dialog and its skin pictures both read it.
+// Geometry of the firmware update dialog: its items, the two edits and the
+// bar. The dialog and its skin pictures both read it.
 #include <array>
 
-#include "app/main_window_layout.h"
+#include "layout/items.h"
 
 namespace pavo::layout {
 
@@ -14,6 +14,9 @@ constexpr Colour kFirmwareColourKey{255, 0, 0};
 constexpr Box kFirmwareVersionEdit{44, 78, 206, 96};
 constexpr Box kFirmwarePathEdit{112, 116, 255, 135};
 constexpr Box kFirmwareBar{40, 150, 330, 172};  // the bar's track, 290 x 22
+// The path label's box runs under the path edit; its caption is centred
+// here instead, clear of the edit's field.
+constexpr Box kFirmwareFileCaption{36, 116, 106, 135};
 constexpr int kFirmwareEditFont = 13;
 
 constexpr int ID_FIRMWARE_CLOSE = 89;
@@ -48,7 +51,5 @@ constexpr std::array<ItemSpec, 11> firmwareItems() {
   items[10] = make(193, Kind::Label, {237, 209, 327, 235}, u"취소", u"取消", u"Cancel");
   return items;
 }
-
-constexpr BitmapIds kFirmwareBitmapIds{128, 129, 130};
 
 }  // namespace pavo::layout
