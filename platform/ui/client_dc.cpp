@@ -27,9 +27,9 @@ ClientDC::~ClientDC() {
   if (b == nullptr) return;
   if (window_.HasColorKey()) {
     std::vector<Rect> shape = colorKeyShape(target_, window_.ColorKey());
-    b->present(hwnd_, target_, &shape);
+    b->present(hwnd_, target_, &shape, window_.GetClientRect());
   } else {
-    b->present(hwnd_, target_, nullptr);
+    b->present(hwnd_, target_, nullptr, window_.GetClientRect());
   }
 }
 
