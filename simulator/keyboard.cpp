@@ -74,7 +74,7 @@ void Keyboard::unplug() {
     if (unplugged_) return;
     unplugged_ = true;
   }
-  hid::notifyDeviceChange();
+  hid::notifyDeviceChange(false);
 }
 
 void Keyboard::reportTime() {

@@ -1,17 +1,15 @@
 #pragma once
-// Listeners told when a keyboard may have come or gone: the device-change
-// monitor notifies for the system's devices, a simulated keyboard when it is
-// unplugged. Thread-safe; listeners run on the notifying thread, outside any
-// lock of this module, so they may add or remove listeners.
-#include <functional>
-
+// Notice of a keyboard that came or went, for those that raise it without
+// the system's device monitor (the simulated keyboard) and the window layer
+// that passes it on to its windows.
 namespace pavo::hid {
 
-using DeviceChangeListener = std::function<void()>;
+using DeviceChangeHandler = void (*)(bool arrival);
 
-// Returns an id for removeDeviceChangeListener (never 0).
-int onDeviceChange(DeviceChangeListener listener);
-void removeDeviceChangeListener(int id);
-void notifyDeviceChange();
+// Installs the handler (nullptr removes it) and returns the previous one.
+DeviceChangeHandler onDeviceChange(DeviceChangeHandler handler);
+
+// Calls the handler, if any. Any thread.
+void notifyDeviceChange(bool arrival);
 
 }  // namespace pavo::hid
