@@ -17,6 +17,7 @@
 #include "platform/ui/headless/desktop.h"
 #include "platform/ui/headless/headless.h"
 #include "platform/ui/tray_icon.h"
+#include "tests/simulator/keyboard_choice.h"
 
 class AppTest : public ::testing::Test {
  protected:
@@ -25,6 +26,7 @@ class AppTest : public ::testing::Test {
     std::filesystem::create_directories(dir_);
     setenv("PAVO_HID_TIMEOUT_MS", "300", 1);
     unsetenv("PAVO_SIM_FAULTS");
+    pavo::testing::useSimulatedKeyboards();
     useKeyboard("503a");
     theConfig.device.__closeDev();
     pavo::msg::setSink(&pavo::ui::PostMessage);
@@ -42,6 +44,7 @@ class AppTest : public ::testing::Test {
     CTransferWorker::SetPauseFunction(previousPause_);
     pavo::msg::setSink(nullptr);
     for (const char* v : {"PAVO_SIM_FAULTS", "PAVO_KEYBOARD", "PAVO_KEYBOARD_STATE"}) unsetenv(v);
+    pavo::testing::resetKeyboards();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
@@ -50,7 +53,7 @@ class AppTest : public ::testing::Test {
     setenv("PAVO_KEYBOARD", ("simulated:" + product).c_str(), 1);
     setenv("PAVO_KEYBOARD_STATE", (dir_ / ("state-" + product)).c_str(), 1);
   }
-  void noKeyboard() { unsetenv("PAVO_KEYBOARD"); }
+  void noKeyboard() { pavo::testing::useNoKeyboard(); }
   void setFaults(const char* faults) { setenv("PAVO_SIM_FAULTS", faults, 1); }
 
   // Skin and tables of a device type, the keyboard open.
