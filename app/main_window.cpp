@@ -4,6 +4,7 @@
 
 #include "app/rix_app.h"
 #include "app/transfer_worker.h"
+#include "backlight/bklight_settings_dialog.h"
 #include "model/keyboard_config.h"
 #include "platform/strings/u16.h"
 
@@ -165,6 +166,10 @@ void CRixDlg::OnLButtonUp(UINT, Point p) {
 void CRixDlg::OnItemCommand(int id) {
   // The exit command; the others come with their handlers.
   if (id == layout::ID_EXIT) EndDialog(IDOK);
+  if (id == layout::ID_BACKLIGHT && layout::hasBacklight(theConfig.deviceType)) {
+    CRixDialogBkLightSettings dlg;
+    dlg.DoModal();
+  }
 }
 
 bool CRixDlg::PreTranslateMessage(MSG& msg) {

@@ -1,0 +1,352 @@
+#include "backlight/bklight_settings_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/progress_dialog.h"
+#include "backlight_fixture.h"
+
+using namespace pavo::ui;
+namespace layout = pavo::layout;
+
+namespace {
+
+using Settings = BacklightTest;
+
+void setColour(int (&table)[layout::kLightIndexCount][3], int index, int r, int g, int b) {
+  table[index][0] = r;
+  table[index][1] = g;
+  table[index][2] = b;
+}
+
+TEST_F(Settings, OpensWithTheModelsColours) {
+  preparePlain();
+  setColour(theConfig.areaColor, 0, 7, 8, 9);
+  setColour(theConfig.areaColor, 30, 300, 2, 3);  // above 255: shown by its low 8 bits
+  CRixDialogBkLightSettings dlg;
+  onSettings = [&](CRixDialogBkLightSettings& d) {
+    EXPECT_EQ(colours(d.workColors), colours(theConfig.areaColor));
+    EXPECT_TRUE(d.hiddenEdit.IsAlive());
+    EXPECT_FALSE(d.hiddenEdit.IsWindowVisible());
+    EXPECT_EQ(d.hiddenEdit.GetFont(), 13);
+    EXPECT_EQ(ui.windowRect(d.GetSafeHwnd()).Width(), layout::kLightSettingsWidth);
+    // The chooser is offered the low 8 bits; a cancel keeps the stored value.
+    chooserAnswers = {std::nullopt};
+    clickItem(d, item(d, 129));
+    ASSERT_EQ(chooserInitial.size(), 1u);
+    EXPECT_EQ(chooserInitial[0], RGB(44, 2, 3));
+    EXPECT_EQ(d.workColors[30][0], 300);
+    clickItem(d, item(d, layout::ID_LIGHT_OK));
+  };
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(theConfig.areaColor[30][0], 300);
+  EXPECT_EQ(theConfig.areaColor[0][2], 9);
+}
+
+TEST_F(Settings, PickingAKeysColour) {
+  preparePlain();
+  setColour(theConfig.areaColor, 5, 1, 2, 3);
+  struct Case {
+    const char* what;
+    std::optional<COLORREF> answer;
+    int want[3];
+    bool repaint;
+  };
+  const Case cases[] = {
+      {"new colour", RGB(40, 50, 60), {40, 50, 60}, true},
+      {"same colour", RGB(1, 2, 3), {1, 2, 3}, false},
+      {"cancelled", std::nullopt, {1, 2, 3}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CRixDialogBkLightSettings dlg;
+    onSettings = [&](CRixDialogBkLightSettings& d) {
+      // The pointer rests on the key first, so its hover change is painted.
+      const Rect& r = item(d, 99 + 5).rect;
+      ui.mouse(d.GetSafeHwnd(), MouseInput::Move, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+      ui.runUntilIdle();
+      const int paints = ui.paintCount(d.GetSafeHwnd());
+      chooserInitial.clear();
+      chooserAnswers = {c.answer};
+      clickItem(d, item(d, 99 + 5));
+      ASSERT_EQ(chooserInitial.size(), 1u);
+      EXPECT_EQ(chooserInitial[0], RGB(1, 2, 3));
+      EXPECT_EQ(d.workColors[5][0], c.want[0]);
+      EXPECT_EQ(d.workColors[5][1], c.want[1]);
+      EXPECT_EQ(d.workColors[5][2], c.want[2]);
+      EXPECT_EQ(ui.paintCount(d.GetSafeHwnd()) > paints, c.repaint);
+      clickItem(d, item(d, layout::ID_LIGHT_CANCEL));
+    };
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(theConfig.areaColor[5][0], 1);  // Cancel drops the working copy
+  }
+}
+
+TEST_F(Settings, DefaultAndSetAllCoverIndexZero) {
+  preparePlain();
+  for (int i = 0; i < layout::kLightIndexCount; ++i) setColour(theConfig.areaColor, i, 9, 9, 9);
+  const std::vector<int> before = colours(theConfig.areaColor);
+  CRixDialogBkLightSettings dlg;
+  onSettings = [&](CRixDialogBkLightSettings& d) {
+    clickItem(d, item(d, layout::ID_LIGHT_DEFAULT));
+    EXPECT_EQ(colours(d.workColors), std::vector<int>(layout::kLightIndexCount * 3, 0));
+    EXPECT_EQ(colours(theConfig.areaColor), before);  // the model is not touched
+
+    chooserAnswers = {std::nullopt, RGB(1, 128, 255)};
+    clickItem(d, item(d, layout::ID_LIGHT_SET_ALL));
+    EXPECT_EQ(chooserInitial.back(), RGB(0, 0, 0));
+    EXPECT_EQ(colours(d.workColors), std::vector<int>(layout::kLightIndexCount * 3, 0));
+    clickItem(d, item(d, layout::ID_LIGHT_SET_ALL));
+    for (int i = 0; i < layout::kLightIndexCount; ++i) {
+      EXPECT_EQ(d.workColors[i][0], 1) << i;
+      EXPECT_EQ(d.workColors[i][1], 128) << i;
+      EXPECT_EQ(d.workColors[i][2], 255) << i;
+    }
+    clickItem(d, item(d, layout::ID_LIGHT_CANCEL));
+  };
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(colours(theConfig.areaColor), before);
+}
+
+TEST_F(Settings, MultiKeyColoursTheTickedKeys) {
+  preparePlain();
+  setColour(theConfig.areaColor, 0, 4, 4, 4);
+  theConfig.areaSelected[7] = true;  // left over from an earlier run: cleared
+  CRixDialogBkLightSettings dlg;
+  onPanel = [&](CRixDialogBkLightMultiSelect& p) {
+    EXPECT_EQ(colours(p.shownColors), colours(dlg.workColors));
+    clickItem(p, item(p, 99 + 3));
+    clickItem(p, item(p, 99 + 87));
+    chooserAnswers = {RGB(10, 20, 30)};
+    clickItem(p, item(p, layout::ID_MULTI_SET_COLOR));
+  };
+  onSettings = [&](CRixDialogBkLightSettings& d) {
+    setColour(d.workColors, 12, 5, 6, 7);
+    clickItem(d, item(d, layout::ID_LIGHT_MULTI_KEY));
+    EXPECT_FALSE(theConfig.areaSelected[7]);
+    for (int i : {3, 87}) {
+      EXPECT_EQ(d.workColors[i][0], 10);
+      EXPECT_EQ(d.workColors[i][1], 20);
+      EXPECT_EQ(d.workColors[i][2], 30);
+    }
+    EXPECT_EQ(d.workColors[0][0], 4);  // never ticked
+    EXPECT_EQ(d.workColors[12][0], 5);
+    EXPECT_EQ(d.workColors[7][0], 0);
+
+    // Closing the panel changes nothing.
+    onPanel = [&](CRixDialogBkLightMultiSelect& p) {
+      clickItem(p, item(p, 99 + 12));
+      clickItem(p, item(p, layout::ID_MULTI_CLOSE));
+    };
+    clickItem(d, item(d, layout::ID_LIGHT_MULTI_KEY));
+    EXPECT_EQ(d.workColors[12][0], 5);
+    clickItem(d, item(d, layout::ID_LIGHT_OK));
+  };
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(theConfig.areaColor[3][1], 20);
+}
+
+TEST_F(Settings, WaysOut) {
+  preparePlain();
+  struct Case {
+    const char* what;
+    std::function<void(BacklightTest*, CRixDialogBkLightSettings&)> act;
+    INT_PTR result;
+    bool stored;
+  };
+  const Case cases[] = {
+      {"OK", [](BacklightTest* t, CRixDialogBkLightSettings& d) { t->clickItem(d, t->item(d, 94)); }, IDOK, true},
+      {"Enter", [](BacklightTest* t, CRixDialogBkLightSettings& d) { t->key(d, VK_RETURN); }, IDOK, true},
+      {"Cancel", [](BacklightTest* t, CRixDialogBkLightSettings& d) { t->clickItem(d, t->item(d, 92)); }, IDCANCEL,
+       false},
+      {"close", [](BacklightTest* t, CRixDialogBkLightSettings& d) { t->clickItem(d, t->item(d, 88)); }, IDCANCEL,
+       false},
+      {"Escape", [](BacklightTest* t, CRixDialogBkLightSettings& d) { t->key(d, VK_ESCAPE); }, IDCANCEL, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setColour(theConfig.areaColor, 40, 1, 1, 1);
+    CRixDialogBkLightSettings dlg;
+    onSettings = [&](CRixDialogBkLightSettings& d) {
+      setColour(d.workColors, 40, 2, 2, 2);
+      c.act(this, d);
+    };
+    EXPECT_EQ(dlg.DoModal(), c.result);
+    EXPECT_EQ(theConfig.areaColor[40][0], c.stored ? 2 : 1);
+  }
+  EXPECT_TRUE(ui.messageBoxes().empty());
+}
+
+// Read and Write through the progress dialog against the simulated keyboard.
+TEST_F(Settings, ReadTakesTheKeyboardsColours) {
+  preparePlain();
+  for (int k = 1; k <= 87; ++k) setColour(theConfig.areaColor, k, k, 2 * k, 255 - k);
+  ASSERT_TRUE(theConfig.WriteLightToDevice());
+  const std::vector<int> keyboard = colours(theConfig.areaColor);
+  std::memset(theConfig.areaColor, 0, sizeof theConfig.areaColor);
+
+  CRixDialogBkLightSettings dlg;
+  onSettings = [&](CRixDialogBkLightSettings& d) {
+    clickItem(d, item(d, layout::ID_LIGHT_READ));
+    EXPECT_EQ(colours(d.workColors), keyboard);
+    ASSERT_EQ(ui.messageBoxes().size(), 1u);
+    EXPECT_EQ(ui.messageBoxes()[0].text, u"OK!");
+    EXPECT_EQ(ui.messageBoxes()[0].caption, AppName());
+    clickItem(d, item(d, layout::ID_LIGHT_CANCEL));
+  };
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  // Read's transfer wrote the model itself; Cancel keeps it.
+  EXPECT_EQ(colours(theConfig.areaColor), keyboard);
+}
+
+TEST_F(Settings, FailedReadChangesNothing) {
+  for (const char* fault : {"fail_write:1", "short_table", "unplug_after:3"}) {
+    SCOPED_TRACE(fault);
+    setFaults(fault);
+    preparePlain();
+    setColour(theConfig.areaColor, 20, 1, 2, 3);
+    const std::vector<int> model = colours(theConfig.areaColor);
+    ui.clearMessageBoxes();
+    CRixDialogBkLightSettings dlg;
+    onSettings = [&](CRixDialogBkLightSettings& d) {
+      setColour(d.workColors, 21, 4, 5, 6);
+      const std::vector<int> work = colours(d.workColors);
+      clickItem(d, item(d, layout::ID_LIGHT_READ));
+      EXPECT_EQ(colours(d.workColors), work);
+      EXPECT_EQ(colours(theConfig.areaColor), model);
+      ASSERT_EQ(ui.messageBoxes().size(), 1u);
+      EXPECT_EQ(ui.messageBoxes()[0].text, u"Keyboard transfer failed!");
+      clickItem(d, item(d, layout::ID_LIGHT_CANCEL));
+    };
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(colours(theConfig.areaColor), model);
+    theConfig.device.__closeDev();
+    theApp.FreeSkin();
+  }
+}
+
+TEST_F(Settings, WriteEndsTheDialogWhateverTheKeyboardSays) {
+  struct Case {
+    const char* faults;
+    const char16_t* message;
+  };
+  int shade = 0;
+  for (const Case& c : {Case{nullptr, u"OK!"}, Case{"fail_write:1", u"Keyboard transfer failed!"},
+                        Case{"unplug_after:3", u"Keyboard transfer failed!"}}) {
+    ++shade;  // each run writes colours the keyboard does not hold yet
+    SCOPED_TRACE(c.faults ? c.faults : "none");
+    if (c.faults) setFaults(c.faults);
+    preparePlain();
+    ui.clearMessageBoxes();
+    CRixDialogBkLightSettings dlg;
+    onSettings = [&](CRixDialogBkLightSettings& d) {
+      setColour(d.workColors, 50, 90, 90 + shade, 92);
+      clickItem(d, item(d, layout::ID_LIGHT_WRITE));
+    };
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_EQ(ui.messageBoxes().size(), 1u);
+    EXPECT_EQ(ui.messageBoxes()[0].text, c.message);
+    // The model keeps the chosen colours, so nothing is lost.
+    EXPECT_EQ(theConfig.areaColor[50][1], 90 + shade);
+    theConfig.device.__closeDev();
+    theApp.FreeSkin();
+  }
+}
+
+// Each key wears a two-pixel frame of its colour just outside its rectangle.
+TEST_F(Settings, KeyFramesInTheirColours) {
+  preparePlain();
+  setColour(theConfig.areaColor, 30, 255, 0, 0);     // pure red stays pure here
+  setColour(theConfig.areaColor, 70, 0, 255, 300);   // low 8 bits
+  setColour(theConfig.areaColor, 31, 1, 3, 255);     // the colour key
+  CRixDialogBkLightSettings dlg;
+  onSettings = [&](CRixDialogBkLightSettings& d) {
+    ui.runUntilIdle();
+    const Bitmap& shown = ui.picture(d.GetSafeHwnd());
+    struct Case {
+      int key;
+      COLORREF colour;
+    };
+    for (Case c : {Case{30, RGB(255, 0, 0)}, Case{70, RGB(0, 255, 44)}, Case{1, RGB(0, 0, 0)}}) {
+      const auto r = layout::kLightKeys[c.key - 1].rect;
+      const int mx = (r.left + r.right) / 2, my = (r.top + r.bottom) / 2;
+      for (Point p : {Point{r.left - 2, my}, Point{r.left - 1, my}, Point{r.right, my}, Point{r.right + 1, my},
+                      Point{mx, r.top - 2}, Point{mx, r.top - 1}, Point{mx, r.bottom}, Point{mx, r.bottom + 1},
+                      Point{r.left - 2, r.top - 2}, Point{r.right + 1, r.bottom + 1}})
+        EXPECT_EQ(shown.colorAt(p.x, p.y), c.colour) << c.key << " at " << p.x << "," << p.y;
+      EXPECT_EQ(shown.colorAt(r.left, my), kBackground) << c.key;
+      EXPECT_EQ(shown.colorAt(r.right - 1, r.bottom - 1), kBackground) << c.key;
+    }
+    // A frame in the colour key is a hole in the window.
+    const auto r = layout::kLightKeys[31 - 1].rect;
+    EXPECT_TRUE(d.IsKeyedOut({r.left - 1, r.top + 5}));
+    EXPECT_FALSE(d.IsKeyedOut({r.left + 1, r.top + 5}));
+    // Keys get no hover picture, buttons do.
+    ui.mouse(d.GetSafeHwnd(), MouseInput::Move, {r.left + 5, r.top + 5});
+    ui.runUntilIdle();
+    EXPECT_EQ(ui.picture(d.GetSafeHwnd()).colorAt(r.left + 5, r.top + 5), kBackground);
+    const Rect ok = item(d, layout::ID_LIGHT_OK).rect;
+    ui.mouse(d.GetSafeHwnd(), MouseInput::Move, {ok.left + 2, ok.top + 2});
+    ui.runUntilIdle();
+    EXPECT_EQ(ui.picture(d.GetSafeHwnd()).colorAt(ok.left + 2, ok.top + 2), kActive);
+    d.EndDialog(IDCANCEL);
+  };
+  dlg.DoModal();
+}
+
+// Labels are passive at every scale: the title drags the window and no
+// caption ever acts.
+TEST_F(Settings, LabelsTakeNoClicks) {
+  for (float scale : {1.0f, 1.5f, 2.0f}) {
+    SCOPED_TRACE(scale);
+    preparePlain();
+    theConfig.uiScale = scale;
+    CRixDialogBkLightSettings dlg;
+    onSettings = [&](CRixDialogBkLightSettings& d) {
+      EXPECT_EQ(ui.windowRect(d.GetSafeHwnd()).Width(), static_cast<int>(layout::kLightSettingsWidth * scale));
+      const std::vector<int> before = colours(d.workColors);
+      for (const CSkinItem& label : d.Items()) {
+        if (!label.isLabel) continue;
+        const Point p{(label.rect.left + label.rect.right) / 2, (label.rect.top + label.rect.bottom) / 2};
+        const int code = d.OnNcHitTest(p);
+        // An active item (scaled) may lie under a caption (in bitmap pixels);
+        // the click is then the item's. The title never has one under it.
+        if (code == HTCLIENT && label.id != layout::ID_LIGHT_CLOSE) continue;
+        EXPECT_EQ(code, HTCAPTION) << label.id;
+        const std::size_t drags = ui.drags().size();
+        click(d, p);
+        EXPECT_EQ(ui.drags().size(), drags + 1) << label.id;
+        EXPECT_EQ(ui.drags().back().hitCode, HTCAPTION);
+        EXPECT_TRUE(d.IsModalRunning());
+      }
+      EXPECT_TRUE(chooserInitial.empty());
+      EXPECT_EQ(colours(d.workColors), before);
+      EXPECT_TRUE(ui.messageBoxes().empty());
+      clickItem(d, item(d, layout::ID_LIGHT_CANCEL));
+    };
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    theConfig.device.__closeDev();
+    theApp.FreeSkin();
+  }
+}
+
+TEST_F(Settings, HitTestCodes) {
+  preparePlain();
+  CRixDialogBkLightSettings dlg;
+  onSettings = [&](CRixDialogBkLightSettings& d) {
+    const int w = layout::kLightSettingsWidth, h = layout::kLightSettingsHeight;
+    struct Case {
+      Point p;
+      int code;
+    };
+    for (Case c : {Case{{625, 25}, HTCAPTION}, Case{{1228, 20}, HTCLIENT}, Case{{230, 120}, HTCLIENT},
+                   Case{{w - 6, 200}, HTCAPTION}, Case{{w - 5, 200}, HTRIGHT}, Case{{300, h - 5}, HTBOTTOM},
+                   Case{{w - 1, h - 1}, HTBOTTOMRIGHT}, Case{{908, 130}, HTCAPTION}})
+      EXPECT_EQ(d.OnNcHitTest(c.p), c.code) << c.p.x << "," << c.p.y;
+    d.EndDialog(IDCANCEL);
+  };
+  dlg.DoModal();
+}
+
+}  // namespace
