@@ -350,3 +350,43 @@ TEST_F(Settings, HitTestCodes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Both dialogs on the real skin in each language, with a few colours set;
+// the pictures are kept in the artefacts folder.
+TEST_F(Settings, RealSkinInEachLanguage) {
+  prepare(1);
+  ASSERT_TRUE(theApp.lightSettingsBitmaps[0].valid());
+  ASSERT_TRUE(theApp.multiSelectBitmaps[1].valid());
+  const int lit[][4] = {{1, 255, 0, 0}, {30, 0, 255, 0}, {31, 0, 120, 255}, {32, 255, 200, 0},
+                        {70, 255, 0, 255}, {84, 0, 255, 255}, {54, 255, 255, 255}, {27, 255, 90, 0}};
+  for (auto& l : lit) setColour(theConfig.areaColor, l[0], l[1], l[2], l[3]);
+  std::filesystem::create_directories(PAVO_ARTIFACT_DIR);
+  for (const std::string& language : {LANG_EN_US, LANG_KOREA, LANG_ZH_CN}) {
+    theConfig.language = language;
+    CRixDialogBkLightSettings dlg;
+    onPanel = [&](CRixDialogBkLightMultiSelect& p) {
+      for (int k : {30, 31, 32, 33}) clickItem(p, item(p, 99 + k));
+      const Rect& set = item(p, layout::ID_MULTI_SET_COLOR).rect;
+      ui.mouse(p.GetSafeHwnd(), MouseInput::Move, {set.left + 5, set.top + 5});
+      ui.runUntilIdle();
+      EXPECT_TRUE(ui.picture(p.GetSafeHwnd()).savePng(std::string(PAVO_ARTIFACT_DIR) + "/backlight_panel_" +
+                                                      language + ".png"));
+      clickItem(p, item(p, layout::ID_MULTI_CLOSE));
+    };
+    onSettings = [&](CRixDialogBkLightSettings& d) {
+      const Rect& ok = item(d, layout::ID_LIGHT_OK).rect;
+      ui.mouse(d.GetSafeHwnd(), MouseInput::Move, {ok.left + 5, ok.top + 5});
+      ui.runUntilIdle();
+      const Bitmap& shown = ui.picture(d.GetSafeHwnd());
+      EXPECT_EQ(shown.width(), layout::kLightSettingsWidth);
+      EXPECT_TRUE(shown.savePng(std::string(PAVO_ARTIFACT_DIR) + "/backlight_settings_" + language + ".png"));
+      clickItem(d, item(d, layout::ID_LIGHT_MULTI_KEY));
+      clickItem(d, item(d, layout::ID_LIGHT_CANCEL));
+    };
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  }
+}
+
+}  // namespace
