@@ -1,3 +1,5 @@
+// The GTK backend: top-level and child windows, their shapes, input events
+// and the main loop.
 #include "platform/ui/gtk/gtk_backend.h"
 
 #include <X11/Xlib.h>
@@ -6,46 +8,13 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <unordered_map>
 
-#include "platform/ui/window.h"
+#include "platform/ui/gtk/gtk_internal.h"
 
 namespace pavo::ui::gtk {
 namespace {
-
-struct NativeWindow {
-  HWND hwnd = 0;
-  GtkWidget* window = nullptr;
-  GtkWidget* fixed = nullptr;
-  GtkWidget* area = nullptr;
-  Bitmap picture;
-  std::vector<Rect> shape;
-  bool shaped = false;
-};
-
-std::string cssColor(COLORREF c) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", GetRValue(c), GetGValue(c), GetBValue(c));
-  return buf;
-}
-
-std::string toGtkText(const std::u16string& text) {
-  std::string s = toUtf8(text);
-  std::string out;
-  out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\r') {
-      if (i + 1 < s.size() && s[i + 1] == '\n') continue;
-      out += '\n';
-    } else {
-      out += s[i];
-    }
-  }
-  return out;
-}
 
 UINT keyToVk(guint keyval) {
   switch (keyval) {
@@ -74,389 +43,262 @@ UINT keyToVk(guint keyval) {
   return 0;
 }
 
-class GtkEdit final : public NativeEdit {
- public:
-  GtkEdit(GtkWidget* fixed, const EditStyle& style) : fixed_(fixed), style_(style) {
-    view_ = gtk_text_view_new();
-    g_object_ref_sink(view_);
-    GtkTextView* tv = GTK_TEXT_VIEW(view_);
-    gtk_text_view_set_editable(tv, !style.readOnly);
-    gtk_text_view_set_cursor_visible(tv, style.caret);
-    gtk_text_view_set_wrap_mode(tv, style.wordWrap ? GTK_WRAP_WORD_CHAR : GTK_WRAP_NONE);
-    gtk_text_view_set_accepts_tab(tv, FALSE);
-    if (style.readOnly && !style.caret) gtk_widget_set_can_focus(view_, FALSE);
-    css_ = gtk_css_provider_new();
-    gtk_style_context_add_provider(gtk_widget_get_style_context(view_), GTK_STYLE_PROVIDER(css_),
-                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    gtk_fixed_put(GTK_FIXED(fixed_), view_, 0, 0);
-    updateCss();
-    gtk_widget_show(view_);
-  }
-  ~GtkEdit() override {
-    if (gtk_widget_get_parent(view_) != nullptr) gtk_container_remove(GTK_CONTAINER(fixed_), view_);
-    gtk_widget_destroy(view_);
-    g_object_unref(view_);
-    g_object_unref(css_);
-  }
-  void setText(const std::u16string& text) override {
-    text_ = text;
-    std::string s = toGtkText(text);
-    gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view_)), s.c_str(), static_cast<gint>(s.size()));
-  }
-  std::u16string text() const override {
-    if (style_.readOnly) return text_;
-    GtkTextBuffer* b = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view_));
-    GtkTextIter start, end;
-    gtk_text_buffer_get_bounds(b, &start, &end);
-    gchar* s = gtk_text_buffer_get_text(b, &start, &end, FALSE);
-    std::string utf8;
-    for (const char* p = s; *p != 0; ++p) {
-      if (*p == '\n') utf8 += '\r';
-      utf8 += *p;
-    }
-    g_free(s);
-    return fromUtf8(utf8);
-  }
-  void setRect(const Rect& r) override {
-    gtk_fixed_move(GTK_FIXED(fixed_), view_, r.left, r.top);
-    gtk_widget_set_size_request(view_, std::max(r.Width(), 1), std::max(r.Height(), 1));
-  }
-  void setFont(int index) override {
-    font_ = index;
-    updateCss();
-  }
-  void setColors(COLORREF text, COLORREF background) override {
-    textColor_ = text;
-    background_ = background;
-    updateCss();
-  }
-  void setVisible(bool visible) override { gtk_widget_set_visible(view_, visible); }
-  void setEnabled(bool enabled) override { gtk_widget_set_sensitive(view_, enabled); }
+}  // namespace
 
- private:
-  void updateCss() {
-    std::string css = "textview, textview text { color: " + cssColor(textColor_) +
-                      "; background-color: " + cssColor(background_) +
-                      "; font-family: \"DejaVu Sans\", \"WenQuanYi Micro Hei\", sans-serif; font-size: " +
-                      std::to_string(fontPixelHeight(font_)) + "px; padding: 0; caret-color: transparent; }";
-    gtk_css_provider_load_from_data(css_, css.c_str(), -1, nullptr);
+void GtkBackend::createWindow(Window& w) {
+  if (w.IsChild()) {
+    createChild(w);
+    return;
   }
-  GtkWidget* fixed_;
-  GtkWidget* view_;
-  GtkCssProvider* css_;
-  EditStyle style_;
-  std::u16string text_;
-  int font_ = 0;
-  COLORREF textColor_ = RGB(0, 0, 0);
-  COLORREF background_ = RGB(255, 255, 255);
-};
-
-class GtkBackend final : public Backend {
- public:
-  void createWindow(Window& w) override {
-    if (w.IsChild()) {
-      createChild(w);
-      return;
-    }
-    auto n = std::make_unique<NativeWindow>();
-    n->hwnd = w.GetSafeHwnd();
-    n->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    GtkWindow* gw = GTK_WINDOW(n->window);
-    gtk_window_set_decorated(gw, FALSE);
-    gtk_window_set_title(gw, toUtf8(AppName()).c_str());
-    gtk_widget_set_app_paintable(n->window, TRUE);
-    if (Window* owner = w.GetOwner()) {
-      NativeWindow* o = find(owner->GetSafeHwnd());
-      if (o != nullptr && o->window != nullptr) gtk_window_set_transient_for(gw, GTK_WINDOW(o->window));
-    }
-    n->fixed = gtk_fixed_new();
-    n->area = gtk_drawing_area_new();
-    gtk_fixed_put(GTK_FIXED(n->fixed), n->area, 0, 0);
-    gtk_container_add(GTK_CONTAINER(n->window), n->fixed);
-    gtk_widget_add_events(n->window, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
-                                         GDK_LEAVE_NOTIFY_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
-                                         GDK_STRUCTURE_MASK);
-    gtk_widget_add_events(n->area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
-                                       GDK_LEAVE_NOTIFY_MASK);
-    gpointer key = reinterpret_cast<gpointer>(static_cast<std::uintptr_t>(n->hwnd));
-    g_signal_connect(n->window, "button-press-event", G_CALLBACK(onButton), key);
-    g_signal_connect(n->window, "button-release-event", G_CALLBACK(onButton), key);
-    g_signal_connect(n->window, "motion-notify-event", G_CALLBACK(onMotion), key);
-    g_signal_connect(n->window, "leave-notify-event", G_CALLBACK(onLeave), key);
-    g_signal_connect(n->window, "key-press-event", G_CALLBACK(onKey), key);
-    g_signal_connect(n->window, "key-release-event", G_CALLBACK(onKey), key);
-    g_signal_connect(n->window, "configure-event", G_CALLBACK(onConfigure), key);
-    g_signal_connect(n->window, "delete-event", G_CALLBACK(onDelete), key);
-    g_signal_connect(n->area, "draw", G_CALLBACK(onDraw), key);
-    gtk_widget_show_all(n->fixed);
-    windows_[n->hwnd] = std::move(n);
+  auto n = std::make_unique<NativeWindow>();
+  n->hwnd = w.GetSafeHwnd();
+  n->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWindow* gw = GTK_WINDOW(n->window);
+  gtk_window_set_decorated(gw, FALSE);
+  gtk_window_set_title(gw, toUtf8(AppName()).c_str());
+  gtk_widget_set_app_paintable(n->window, TRUE);
+  if (Window* owner = w.GetOwner()) {
+    NativeWindow* o = find(owner->GetSafeHwnd());
+    if (o != nullptr && o->window != nullptr) gtk_window_set_transient_for(gw, GTK_WINDOW(o->window));
   }
+  n->fixed = gtk_fixed_new();
+  n->area = gtk_drawing_area_new();
+  gtk_fixed_put(GTK_FIXED(n->fixed), n->area, 0, 0);
+  gtk_container_add(GTK_CONTAINER(n->window), n->fixed);
+  gtk_widget_add_events(n->window, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
+                                       GDK_LEAVE_NOTIFY_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
+                                       GDK_STRUCTURE_MASK);
+  gtk_widget_add_events(n->area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
+                                     GDK_LEAVE_NOTIFY_MASK);
+  gpointer key = reinterpret_cast<gpointer>(static_cast<std::uintptr_t>(n->hwnd));
+  g_signal_connect(n->window, "button-press-event", G_CALLBACK(onButton), key);
+  g_signal_connect(n->window, "button-release-event", G_CALLBACK(onButton), key);
+  g_signal_connect(n->window, "motion-notify-event", G_CALLBACK(onMotion), key);
+  g_signal_connect(n->window, "leave-notify-event", G_CALLBACK(onLeave), key);
+  g_signal_connect(n->window, "key-press-event", G_CALLBACK(onKey), key);
+  g_signal_connect(n->window, "key-release-event", G_CALLBACK(onKey), key);
+  g_signal_connect(n->window, "configure-event", G_CALLBACK(onConfigure), key);
+  g_signal_connect(n->window, "delete-event", G_CALLBACK(onDelete), key);
+  g_signal_connect(n->area, "draw", G_CALLBACK(onDraw), key);
+  gtk_widget_show_all(n->fixed);
+  windows_[n->hwnd] = std::move(n);
+}
 
-  // A child is a drawing area in its parent's layout, with its own events.
-  void createChild(Window& w) {
-    NativeWindow* parent = find(w.GetParent() != nullptr ? w.GetParent()->GetSafeHwnd() : 0);
-    if (parent == nullptr) return;
-    auto n = std::make_unique<NativeWindow>();
-    n->hwnd = w.GetSafeHwnd();
-    n->fixed = parent->fixed;
-    n->area = gtk_drawing_area_new();
-    g_object_ref_sink(n->area);
-    gtk_widget_add_events(n->area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
-                                       GDK_LEAVE_NOTIFY_MASK);
-    gpointer key = reinterpret_cast<gpointer>(static_cast<std::uintptr_t>(n->hwnd));
-    g_signal_connect(n->area, "button-press-event", G_CALLBACK(onButton), key);
-    g_signal_connect(n->area, "button-release-event", G_CALLBACK(onButton), key);
-    g_signal_connect(n->area, "motion-notify-event", G_CALLBACK(onMotion), key);
-    g_signal_connect(n->area, "leave-notify-event", G_CALLBACK(onLeave), key);
-    g_signal_connect(n->area, "draw", G_CALLBACK(onDraw), key);
-    gtk_fixed_put(GTK_FIXED(n->fixed), n->area, 0, 0);
-    windows_[n->hwnd] = std::move(n);
+// A child is a drawing area in its parent's layout, with its own events.
+void GtkBackend::createChild(Window& w) {
+  NativeWindow* parent = find(w.GetParent() != nullptr ? w.GetParent()->GetSafeHwnd() : 0);
+  if (parent == nullptr) return;
+  auto n = std::make_unique<NativeWindow>();
+  n->hwnd = w.GetSafeHwnd();
+  n->fixed = parent->fixed;
+  n->area = gtk_drawing_area_new();
+  g_object_ref_sink(n->area);
+  gtk_widget_add_events(n->area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
+                                     GDK_LEAVE_NOTIFY_MASK);
+  gpointer key = reinterpret_cast<gpointer>(static_cast<std::uintptr_t>(n->hwnd));
+  g_signal_connect(n->area, "button-press-event", G_CALLBACK(onButton), key);
+  g_signal_connect(n->area, "button-release-event", G_CALLBACK(onButton), key);
+  g_signal_connect(n->area, "motion-notify-event", G_CALLBACK(onMotion), key);
+  g_signal_connect(n->area, "leave-notify-event", G_CALLBACK(onLeave), key);
+  g_signal_connect(n->area, "draw", G_CALLBACK(onDraw), key);
+  gtk_fixed_put(GTK_FIXED(n->fixed), n->area, 0, 0);
+  windows_[n->hwnd] = std::move(n);
+}
+
+void GtkBackend::destroyWindow(HWND hwnd) {
+  auto it = windows_.find(hwnd);
+  if (it == windows_.end()) return;
+  std::unique_ptr<NativeWindow> n = std::move(it->second);
+  windows_.erase(it);
+  if (n->window != nullptr) {
+    gtk_widget_destroy(n->window);
+  } else {
+    if (gtk_widget_get_parent(n->area) != nullptr) gtk_container_remove(GTK_CONTAINER(n->fixed), n->area);
+    g_object_unref(n->area);
   }
+}
 
-  void destroyWindow(HWND hwnd) override {
-    auto it = windows_.find(hwnd);
-    if (it == windows_.end()) return;
-    std::unique_ptr<NativeWindow> n = std::move(it->second);
-    windows_.erase(it);
-    if (n->window != nullptr) {
-      gtk_widget_destroy(n->window);
-    } else {
-      if (gtk_widget_get_parent(n->area) != nullptr) gtk_container_remove(GTK_CONTAINER(n->fixed), n->area);
-      g_object_unref(n->area);
-    }
-  }
-
-  void setWindowRect(HWND hwnd, const Rect& r) override {
-    NativeWindow* n = find(hwnd);
-    if (n == nullptr) return;
-    if (n->window == nullptr) {
-      gtk_fixed_move(GTK_FIXED(n->fixed), n->area, r.left, r.top);
-      gtk_widget_set_size_request(n->area, std::max(r.Width(), 1), std::max(r.Height(), 1));
-      return;
-    }
+void GtkBackend::setWindowRect(HWND hwnd, const Rect& r) {
+  NativeWindow* n = find(hwnd);
+  if (n == nullptr) return;
+  if (n->window == nullptr) {
+    gtk_fixed_move(GTK_FIXED(n->fixed), n->area, r.left, r.top);
     gtk_widget_set_size_request(n->area, std::max(r.Width(), 1), std::max(r.Height(), 1));
-    gtk_window_move(GTK_WINDOW(n->window), r.left, r.top);
-    gtk_window_resize(GTK_WINDOW(n->window), std::max(r.Width(), 1), std::max(r.Height(), 1));
+    return;
   }
+  gtk_widget_set_size_request(n->area, std::max(r.Width(), 1), std::max(r.Height(), 1));
+  gtk_window_move(GTK_WINDOW(n->window), r.left, r.top);
+  gtk_window_resize(GTK_WINDOW(n->window), std::max(r.Width(), 1), std::max(r.Height(), 1));
+}
 
-  void showWindow(HWND hwnd, bool visible) override {
-    NativeWindow* n = find(hwnd);
-    if (n == nullptr) return;
-    if (n->window == nullptr) {
-      gtk_widget_set_visible(n->area, visible);
-      return;
-    }
-    if (visible) {
-      Window* w = FromHandle(hwnd);
-      gtk_widget_show(n->window);
-      gtk_window_present(GTK_WINDOW(n->window));
-      if (w != nullptr) gtk_window_move(GTK_WINDOW(n->window), w->GetWindowRect().left, w->GetWindowRect().top);
-    } else {
-      gtk_widget_hide(n->window);
-    }
+void GtkBackend::showWindow(HWND hwnd, bool visible) {
+  NativeWindow* n = find(hwnd);
+  if (n == nullptr) return;
+  if (n->window == nullptr) {
+    gtk_widget_set_visible(n->area, visible);
+    return;
   }
+  if (visible) {
+    Window* w = FromHandle(hwnd);
+    gtk_widget_show(n->window);
+    gtk_window_present(GTK_WINDOW(n->window));
+    if (w != nullptr) gtk_window_move(GTK_WINDOW(n->window), w->GetWindowRect().left, w->GetWindowRect().top);
+  } else {
+    gtk_widget_hide(n->window);
+  }
+}
 
-  void present(HWND hwnd, const Bitmap& picture, const std::vector<Rect>* shape) override {
-    NativeWindow* n = find(hwnd);
-    if (n == nullptr) return;
-    n->picture = picture;
-    if (n->window == nullptr) {
-      gtk_widget_queue_draw(n->area);
-      return;
-    }
-    bool changed = (shape != nullptr) != n->shaped || (shape != nullptr && *shape != n->shape);
-    if (changed) {
-      if (shape != nullptr) {
-        std::vector<cairo_rectangle_int_t> rects;
-        rects.reserve(shape->size());
-        for (const Rect& r : *shape) rects.push_back({r.left, r.top, r.Width(), r.Height()});
-        cairo_region_t* region = cairo_region_create_rectangles(rects.data(), static_cast<int>(rects.size()));
-        gtk_widget_shape_combine_region(n->window, region);
-        gtk_widget_input_shape_combine_region(n->window, region);
-        cairo_region_destroy(region);
-        n->shape = *shape;
-      } else {
-        gtk_widget_shape_combine_region(n->window, nullptr);
-        gtk_widget_input_shape_combine_region(n->window, nullptr);
-        n->shape.clear();
-      }
-      n->shaped = shape != nullptr;
-    }
+void GtkBackend::present(HWND hwnd, const Bitmap& picture, const std::vector<Rect>* shape) {
+  NativeWindow* n = find(hwnd);
+  if (n == nullptr) return;
+  n->picture = picture;
+  if (n->window == nullptr) {
     gtk_widget_queue_draw(n->area);
+    return;
   }
-
-  void beginMoveDrag(HWND hwnd, Point screen) override {
-    if (NativeWindow* n = find(hwnd); n != nullptr && n->window != nullptr) {
-      gtk_window_begin_move_drag(GTK_WINDOW(n->window), static_cast<gint>(lastButton_), screen.x, screen.y,
-                                 lastTime_);
-    }
-  }
-
-  void beginResizeDrag(HWND hwnd, int hitCode, Point screen) override {
-    NativeWindow* n = find(hwnd);
-    if (n == nullptr || n->window == nullptr) return;
-    GdkWindowEdge edge = hitCode == HTRIGHT    ? GDK_WINDOW_EDGE_EAST
-                         : hitCode == HTBOTTOM ? GDK_WINDOW_EDGE_SOUTH
-                                               : GDK_WINDOW_EDGE_SOUTH_EAST;
-    gtk_window_begin_resize_drag(GTK_WINDOW(n->window), edge, static_cast<gint>(lastButton_), screen.x, screen.y,
-                                 lastTime_);
-  }
-
-  Size screenSize() override {
-    GdkDisplay* d = gdk_display_get_default();
-    if (d == nullptr) return {1920, 1080};
-    GdkMonitor* m = gdk_display_get_primary_monitor(d);
-    if (m == nullptr && gdk_display_get_n_monitors(d) > 0) m = gdk_display_get_monitor(d, 0);
-    if (m == nullptr) return {1920, 1080};
-    GdkRectangle g;
-    gdk_monitor_get_geometry(m, &g);
-    return {g.width, g.height};
-  }
-
-  void wait(int timeoutMs) override {
-    if (timeoutMs == 0) {
-      for (int i = 0; i < 100 && g_main_context_iteration(nullptr, FALSE); ++i) {
-      }
-      return;
-    }
-    guint source = 0;
-    bool fired = false;
-    if (timeoutMs > 0) {
-      source = g_timeout_add(
-          static_cast<guint>(timeoutMs),
-          [](gpointer flag) -> gboolean {
-            *static_cast<bool*>(flag) = true;
-            return G_SOURCE_REMOVE;
-          },
-          &fired);
-    }
-    g_main_context_iteration(nullptr, TRUE);
-    if (source != 0 && !fired) g_source_remove(source);
-  }
-
-  void wake() override { g_main_context_wakeup(nullptr); }
-
-  int messageBox(HWND owner, const std::u16string& text, const std::u16string& caption, UINT type) override {
-    NativeWindow* o = find(owner);
-    if (o != nullptr && o->window == nullptr) o = nullptr;
-    UINT icon = type & MB_ICONMASK;
-    GtkMessageType kind = icon == MB_ICONQUESTION      ? GTK_MESSAGE_QUESTION
-                          : icon == MB_ICONEXCLAMATION ? GTK_MESSAGE_WARNING
-                          : icon == MB_ICONERROR       ? GTK_MESSAGE_ERROR
-                                                       : GTK_MESSAGE_OTHER;
-    bool yesNo = (type & MB_TYPEMASK) == MB_YESNO;
-    std::string body = toGtkText(text);
-    GtkWidget* box = gtk_message_dialog_new(o != nullptr ? GTK_WINDOW(o->window) : nullptr, GTK_DIALOG_MODAL, kind,
-                                            yesNo ? GTK_BUTTONS_YES_NO : GTK_BUTTONS_OK, "%s", body.c_str());
-    gtk_window_set_title(GTK_WINDOW(box), toUtf8(caption).c_str());
-    gtk_window_set_position(GTK_WINDOW(box), o != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
-    int response = 0;
-    g_signal_connect(box, "response", G_CALLBACK(+[](GtkDialog*, gint id, gpointer out) {
-                       *static_cast<int*>(out) = id == GTK_RESPONSE_NONE ? GTK_RESPONSE_DELETE_EVENT : id;
-                     }),
-                     &response);
-    gtk_widget_show_all(box);
-    // Our own loop, so posts and timers go on while the box is open.
-    while (response == 0 && !QuitRequested()) PumpMessage(true);
-    gtk_widget_destroy(box);
-    if (!yesNo) return IDOK;
-    return response == GTK_RESPONSE_YES ? IDYES : IDNO;
-  }
-
-  std::unique_ptr<NativeEdit> createEdit(HWND parent, const EditStyle& style) override {
-    NativeWindow* n = find(parent);
-    if (n == nullptr) return nullptr;
-    return std::make_unique<GtkEdit>(n->fixed, style);
-  }
-
-  NativeWindow* find(HWND hwnd) {
-    auto it = windows_.find(hwnd);
-    return it == windows_.end() ? nullptr : it->second.get();
-  }
-
-  static GtkBackend& self() { return *static_cast<GtkBackend*>(backend()); }
-
- private:
-  static HWND handleOf(gpointer key) { return static_cast<HWND>(reinterpret_cast<std::uintptr_t>(key)); }
-
-  static UINT flagsOf(guint state) {
-    UINT f = 0;
-    if (state & GDK_BUTTON1_MASK) f |= MK_LBUTTON;
-    if (state & GDK_BUTTON3_MASK) f |= MK_RBUTTON;
-    if (state & GDK_SHIFT_MASK) f |= MK_SHIFT;
-    if (state & GDK_CONTROL_MASK) f |= MK_CONTROL;
-    return f;
-  }
-
-  static gboolean onButton(GtkWidget*, GdkEventButton* e, gpointer key) {
-    // The layer makes double clicks itself.
-    if (e->type != GDK_BUTTON_PRESS && e->type != GDK_BUTTON_RELEASE) return TRUE;
-    bool down = e->type == GDK_BUTTON_PRESS;
-    GtkBackend& b = self();
-    b.lastTime_ = e->time;
-    b.lastButton_ = e->button;
-    MouseInput input;
-    if (e->button == 1) {
-      input = down ? MouseInput::LeftDown : MouseInput::LeftUp;
-    } else if (e->button == 3) {
-      input = down ? MouseInput::RightDown : MouseInput::RightUp;
+  bool changed = (shape != nullptr) != n->shaped || (shape != nullptr && *shape != n->shape);
+  if (changed) {
+    if (shape != nullptr) {
+      std::vector<cairo_rectangle_int_t> rects;
+      rects.reserve(shape->size());
+      for (const Rect& r : *shape) rects.push_back({r.left, r.top, r.Width(), r.Height()});
+      cairo_region_t* region = cairo_region_create_rectangles(rects.data(), static_cast<int>(rects.size()));
+      gtk_widget_shape_combine_region(n->window, region);
+      gtk_widget_input_shape_combine_region(n->window, region);
+      cairo_region_destroy(region);
+      n->shape = *shape;
     } else {
-      return TRUE;
+      gtk_widget_shape_combine_region(n->window, nullptr);
+      gtk_widget_input_shape_combine_region(n->window, nullptr);
+      n->shape.clear();
     }
-    DeliverMouse(handleOf(key), input, {static_cast<int>(e->x), static_cast<int>(e->y)},
-                 {static_cast<int>(e->x_root), static_cast<int>(e->y_root)}, flagsOf(e->state));
+    n->shaped = shape != nullptr;
+  }
+  gtk_widget_queue_draw(n->area);
+}
+
+void GtkBackend::beginMoveDrag(HWND hwnd, Point screen) {
+  if (NativeWindow* n = find(hwnd); n != nullptr && n->window != nullptr) {
+    gtk_window_begin_move_drag(GTK_WINDOW(n->window), static_cast<gint>(lastButton_), screen.x, screen.y,
+                               lastTime_);
+  }
+}
+
+void GtkBackend::beginResizeDrag(HWND hwnd, int hitCode, Point screen) {
+  NativeWindow* n = find(hwnd);
+  if (n == nullptr || n->window == nullptr) return;
+  GdkWindowEdge edge = hitCode == HTRIGHT    ? GDK_WINDOW_EDGE_EAST
+                       : hitCode == HTBOTTOM ? GDK_WINDOW_EDGE_SOUTH
+                                             : GDK_WINDOW_EDGE_SOUTH_EAST;
+  gtk_window_begin_resize_drag(GTK_WINDOW(n->window), edge, static_cast<gint>(lastButton_), screen.x, screen.y,
+                               lastTime_);
+}
+
+Size GtkBackend::screenSize() {
+  GdkDisplay* d = gdk_display_get_default();
+  if (d == nullptr) return {1920, 1080};
+  GdkMonitor* m = gdk_display_get_primary_monitor(d);
+  if (m == nullptr && gdk_display_get_n_monitors(d) > 0) m = gdk_display_get_monitor(d, 0);
+  if (m == nullptr) return {1920, 1080};
+  GdkRectangle g;
+  gdk_monitor_get_geometry(m, &g);
+  return {g.width, g.height};
+}
+
+void GtkBackend::wait(int timeoutMs) {
+  if (timeoutMs == 0) {
+    for (int i = 0; i < 100 && g_main_context_iteration(nullptr, FALSE); ++i) {
+    }
+    return;
+  }
+  guint source = 0;
+  bool fired = false;
+  if (timeoutMs > 0) {
+    source = g_timeout_add(
+        static_cast<guint>(timeoutMs),
+        [](gpointer flag) -> gboolean {
+          *static_cast<bool*>(flag) = true;
+          return G_SOURCE_REMOVE;
+        },
+        &fired);
+  }
+  g_main_context_iteration(nullptr, TRUE);
+  if (source != 0 && !fired) g_source_remove(source);
+}
+
+void GtkBackend::wake() { g_main_context_wakeup(nullptr); }
+
+UINT GtkBackend::flagsOf(guint state) {
+  UINT f = 0;
+  if (state & GDK_BUTTON1_MASK) f |= MK_LBUTTON;
+  if (state & GDK_BUTTON3_MASK) f |= MK_RBUTTON;
+  if (state & GDK_SHIFT_MASK) f |= MK_SHIFT;
+  if (state & GDK_CONTROL_MASK) f |= MK_CONTROL;
+  return f;
+}
+
+gboolean GtkBackend::onButton(GtkWidget*, GdkEventButton* e, gpointer key) {
+  // The layer makes double clicks itself.
+  if (e->type != GDK_BUTTON_PRESS && e->type != GDK_BUTTON_RELEASE) return TRUE;
+  bool down = e->type == GDK_BUTTON_PRESS;
+  GtkBackend& b = self();
+  b.lastTime_ = e->time;
+  b.lastButton_ = e->button;
+  MouseInput input;
+  if (e->button == 1) {
+    input = down ? MouseInput::LeftDown : MouseInput::LeftUp;
+  } else if (e->button == 3) {
+    input = down ? MouseInput::RightDown : MouseInput::RightUp;
+  } else {
     return TRUE;
   }
+  DeliverMouse(handleOf(key), input, {static_cast<int>(e->x), static_cast<int>(e->y)},
+               {static_cast<int>(e->x_root), static_cast<int>(e->y_root)}, flagsOf(e->state));
+  return TRUE;
+}
 
-  static gboolean onMotion(GtkWidget*, GdkEventMotion* e, gpointer key) {
-    DeliverMouse(handleOf(key), MouseInput::Move, {static_cast<int>(e->x), static_cast<int>(e->y)},
-                 {static_cast<int>(e->x_root), static_cast<int>(e->y_root)}, flagsOf(e->state));
-    return TRUE;
+gboolean GtkBackend::onMotion(GtkWidget*, GdkEventMotion* e, gpointer key) {
+  DeliverMouse(handleOf(key), MouseInput::Move, {static_cast<int>(e->x), static_cast<int>(e->y)},
+               {static_cast<int>(e->x_root), static_cast<int>(e->y_root)}, flagsOf(e->state));
+  return TRUE;
+}
+
+gboolean GtkBackend::onLeave(GtkWidget*, GdkEventCrossing* e, gpointer key) {
+  if (e->detail != GDK_NOTIFY_INFERIOR) {
+    DeliverMouse(handleOf(key), MouseInput::Leave, {static_cast<int>(e->x), static_cast<int>(e->y)},
+                 {static_cast<int>(e->x_root), static_cast<int>(e->y_root)});
   }
+  return FALSE;
+}
 
-  static gboolean onLeave(GtkWidget*, GdkEventCrossing* e, gpointer key) {
-    if (e->detail != GDK_NOTIFY_INFERIOR) {
-      DeliverMouse(handleOf(key), MouseInput::Leave, {static_cast<int>(e->x), static_cast<int>(e->y)},
-                   {static_cast<int>(e->x_root), static_cast<int>(e->y_root)});
-    }
-    return FALSE;
-  }
+gboolean GtkBackend::onKey(GtkWidget*, GdkEventKey* e, gpointer key) {
+  UINT vk = keyToVk(e->keyval);
+  if (vk == 0) return FALSE;
+  return DeliverKey(handleOf(key), vk, e->type == GDK_KEY_PRESS) ? TRUE : FALSE;
+}
 
-  static gboolean onKey(GtkWidget*, GdkEventKey* e, gpointer key) {
-    UINT vk = keyToVk(e->keyval);
-    if (vk == 0) return FALSE;
-    return DeliverKey(handleOf(key), vk, e->type == GDK_KEY_PRESS) ? TRUE : FALSE;
-  }
+gboolean GtkBackend::onConfigure(GtkWidget*, GdkEventConfigure* e, gpointer key) {
+  NotifyWindowRect(handleOf(key), {e->x, e->y, e->x + e->width, e->y + e->height});
+  return FALSE;
+}
 
-  static gboolean onConfigure(GtkWidget*, GdkEventConfigure* e, gpointer key) {
-    NotifyWindowRect(handleOf(key), {e->x, e->y, e->x + e->width, e->y + e->height});
-    return FALSE;
-  }
+gboolean GtkBackend::onDelete(GtkWidget*, GdkEvent*, gpointer key) {
+  if (Window* w = FromHandle(handleOf(key))) w->SendMessage(WM_CLOSE);
+  return TRUE;
+}
 
-  static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer key) {
-    if (Window* w = FromHandle(handleOf(key))) w->SendMessage(WM_CLOSE);
-    return TRUE;
-  }
-
-  static gboolean onDraw(GtkWidget*, cairo_t* cr, gpointer key) {
-    NativeWindow* n = self().find(handleOf(key));
-    if (n == nullptr || !n->picture.valid()) {
-      cairo_set_source_rgb(cr, 0, 0, 0);
-      cairo_paint(cr);
-      return TRUE;
-    }
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, n->picture.surface(), 0, 0);
+gboolean GtkBackend::onDraw(GtkWidget*, cairo_t* cr, gpointer key) {
+  NativeWindow* n = self().find(handleOf(key));
+  if (n == nullptr || !n->picture.valid()) {
+    cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
     return TRUE;
   }
-
-  std::unordered_map<HWND, std::unique_ptr<NativeWindow>> windows_;
-  guint32 lastTime_ = GDK_CURRENT_TIME;
-  guint lastButton_ = 1;
-};
-
-}  // namespace
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, n->picture.surface(), 0, 0);
+  cairo_paint(cr);
+  return TRUE;
+}
 
 bool init(int* argc, char*** argv) {
   // Shapes, positions and grabs need X11.

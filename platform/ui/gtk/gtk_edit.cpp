@@ -1,0 +1,120 @@
+// Edit controls as GTK text views in their window's fixed layout.
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "platform/ui/gtk/gtk_internal.h"
+
+namespace pavo::ui::gtk {
+
+std::string toGtkText(const std::u16string& text) {
+  std::string s = toUtf8(text);
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\r') {
+      if (i + 1 < s.size() && s[i + 1] == '\n') continue;
+      out += '\n';
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+namespace {
+
+std::string cssColor(COLORREF c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", GetRValue(c), GetGValue(c), GetBValue(c));
+  return buf;
+}
+
+class GtkEdit final : public NativeEdit {
+ public:
+  GtkEdit(GtkWidget* fixed, const EditStyle& style) : fixed_(fixed), style_(style) {
+    view_ = gtk_text_view_new();
+    g_object_ref_sink(view_);
+    GtkTextView* tv = GTK_TEXT_VIEW(view_);
+    gtk_text_view_set_editable(tv, !style.readOnly);
+    gtk_text_view_set_cursor_visible(tv, style.caret);
+    gtk_text_view_set_wrap_mode(tv, style.wordWrap ? GTK_WRAP_WORD_CHAR : GTK_WRAP_NONE);
+    gtk_text_view_set_accepts_tab(tv, FALSE);
+    if (style.readOnly && !style.caret) gtk_widget_set_can_focus(view_, FALSE);
+    css_ = gtk_css_provider_new();
+    gtk_style_context_add_provider(gtk_widget_get_style_context(view_), GTK_STYLE_PROVIDER(css_),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    gtk_fixed_put(GTK_FIXED(fixed_), view_, 0, 0);
+    updateCss();
+    gtk_widget_show(view_);
+  }
+  ~GtkEdit() override {
+    if (gtk_widget_get_parent(view_) != nullptr) gtk_container_remove(GTK_CONTAINER(fixed_), view_);
+    gtk_widget_destroy(view_);
+    g_object_unref(view_);
+    g_object_unref(css_);
+  }
+  void setText(const std::u16string& text) override {
+    text_ = text;
+    std::string s = toGtkText(text);
+    gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view_)), s.c_str(), static_cast<gint>(s.size()));
+  }
+  std::u16string text() const override {
+    if (style_.readOnly) return text_;
+    GtkTextBuffer* b = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view_));
+    GtkTextIter start, end;
+    gtk_text_buffer_get_bounds(b, &start, &end);
+    gchar* s = gtk_text_buffer_get_text(b, &start, &end, FALSE);
+    std::string utf8;
+    for (const char* p = s; *p != 0; ++p) {
+      if (*p == '\n') utf8 += '\r';
+      utf8 += *p;
+    }
+    g_free(s);
+    return fromUtf8(utf8);
+  }
+  void setRect(const Rect& r) override {
+    gtk_fixed_move(GTK_FIXED(fixed_), view_, r.left, r.top);
+    gtk_widget_set_size_request(view_, std::max(r.Width(), 1), std::max(r.Height(), 1));
+  }
+  void setFont(int index) override {
+    font_ = index;
+    updateCss();
+  }
+  void setColors(COLORREF text, COLORREF background) override {
+    textColor_ = text;
+    background_ = background;
+    updateCss();
+  }
+  void setVisible(bool visible) override { gtk_widget_set_visible(view_, visible); }
+  void setEnabled(bool enabled) override { gtk_widget_set_sensitive(view_, enabled); }
+
+ private:
+  void updateCss() {
+    std::string css = "textview, textview text { color: " + cssColor(textColor_) +
+                      "; background-color: " + cssColor(background_) +
+                      "; font-family: \"DejaVu Sans\", \"WenQuanYi Micro Hei\", sans-serif; font-size: " +
+                      std::to_string(fontPixelHeight(font_)) + "px; padding: 0; caret-color: transparent; }";
+    gtk_css_provider_load_from_data(css_, css.c_str(), -1, nullptr);
+  }
+  GtkWidget* fixed_;
+  GtkWidget* view_;
+  GtkCssProvider* css_;
+  EditStyle style_;
+  std::u16string text_;
+  int font_ = 0;
+  COLORREF textColor_ = RGB(0, 0, 0);
+  COLORREF background_ = RGB(255, 255, 255);
+};
+
+}  // namespace
+
+std::unique_ptr<NativeEdit> GtkBackend::createEdit(HWND parent, const EditStyle& style) {
+  NativeWindow* n = find(parent);
+  if (n == nullptr) return nullptr;
+  return std::make_unique<GtkEdit>(n->fixed, style);
+}
+
+}  // namespace pavo::ui::gtk

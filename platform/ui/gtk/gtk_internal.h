@@ -1,0 +1,67 @@
+#pragma once
+// The GTK backend's own declarations, shared by its source files.
+#include <gtk/gtk.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/ui/window.h"
+
+namespace pavo::ui::gtk {
+
+struct NativeWindow {
+  HWND hwnd = 0;
+  GtkWidget* window = nullptr;
+  GtkWidget* fixed = nullptr;
+  GtkWidget* area = nullptr;
+  Bitmap picture;
+  std::vector<Rect> shape;
+  bool shaped = false;
+};
+
+// UTF-8 with "\n" line breaks, as GTK shows text.
+std::string toGtkText(const std::u16string& text);
+
+class GtkBackend final : public Backend {
+ public:
+  void createWindow(Window& w) override;
+  // A child is a drawing area in its parent's layout, with its own events.
+  void createChild(Window& w);
+  void destroyWindow(HWND hwnd) override;
+  void setWindowRect(HWND hwnd, const Rect& r) override;
+  void showWindow(HWND hwnd, bool visible) override;
+  void present(HWND hwnd, const Bitmap& picture, const std::vector<Rect>* shape) override;
+  void beginMoveDrag(HWND hwnd, Point screen) override;
+  void beginResizeDrag(HWND hwnd, int hitCode, Point screen) override;
+  Size screenSize() override;
+  void wait(int timeoutMs) override;
+  void wake() override;
+  int messageBox(HWND owner, const std::u16string& text, const std::u16string& caption, UINT type) override;
+  std::unique_ptr<NativeEdit> createEdit(HWND parent, const EditStyle& style) override;
+
+  NativeWindow* find(HWND hwnd) {
+    auto it = windows_.find(hwnd);
+    return it == windows_.end() ? nullptr : it->second.get();
+  }
+  static GtkBackend& self() { return *static_cast<GtkBackend*>(backend()); }
+
+ private:
+  static HWND handleOf(gpointer key) { return static_cast<HWND>(reinterpret_cast<std::uintptr_t>(key)); }
+  static UINT flagsOf(guint state);
+  static gboolean onButton(GtkWidget*, GdkEventButton* e, gpointer key);
+  static gboolean onMotion(GtkWidget*, GdkEventMotion* e, gpointer key);
+  static gboolean onLeave(GtkWidget*, GdkEventCrossing* e, gpointer key);
+  static gboolean onKey(GtkWidget*, GdkEventKey* e, gpointer key);
+  static gboolean onConfigure(GtkWidget*, GdkEventConfigure* e, gpointer key);
+  static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer key);
+  static gboolean onDraw(GtkWidget*, cairo_t* cr, gpointer key);
+
+  std::unordered_map<HWND, std::unique_ptr<NativeWindow>> windows_;
+  guint32 lastTime_ = GDK_CURRENT_TIME;
+  guint lastButton_ = 1;
+};
+
+}  // namespace pavo::ui::gtk

@@ -1,0 +1,35 @@
+// Message boxes as GTK message dialogs, run by our own loop.
+#include <gtk/gtk.h>
+
+#include "platform/ui/gtk/gtk_internal.h"
+
+namespace pavo::ui::gtk {
+
+int GtkBackend::messageBox(HWND owner, const std::u16string& text, const std::u16string& caption, UINT type) {
+  NativeWindow* o = find(owner);
+  if (o != nullptr && o->window == nullptr) o = nullptr;
+  UINT icon = type & MB_ICONMASK;
+  GtkMessageType kind = icon == MB_ICONQUESTION      ? GTK_MESSAGE_QUESTION
+                        : icon == MB_ICONEXCLAMATION ? GTK_MESSAGE_WARNING
+                        : icon == MB_ICONERROR       ? GTK_MESSAGE_ERROR
+                                                     : GTK_MESSAGE_OTHER;
+  bool yesNo = (type & MB_TYPEMASK) == MB_YESNO;
+  std::string body = toGtkText(text);
+  GtkWidget* box = gtk_message_dialog_new(o != nullptr ? GTK_WINDOW(o->window) : nullptr, GTK_DIALOG_MODAL, kind,
+                                          yesNo ? GTK_BUTTONS_YES_NO : GTK_BUTTONS_OK, "%s", body.c_str());
+  gtk_window_set_title(GTK_WINDOW(box), toUtf8(caption).c_str());
+  gtk_window_set_position(GTK_WINDOW(box), o != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
+  int response = 0;
+  g_signal_connect(box, "response", G_CALLBACK(+[](GtkDialog*, gint id, gpointer out) {
+                     *static_cast<int*>(out) = id == GTK_RESPONSE_NONE ? GTK_RESPONSE_DELETE_EVENT : id;
+                   }),
+                   &response);
+  gtk_widget_show_all(box);
+  // Our own loop, so posts and timers go on while the box is open.
+  while (response == 0 && !QuitRequested()) PumpMessage(true);
+  gtk_widget_destroy(box);
+  if (!yesNo) return IDOK;
+  return response == GTK_RESPONSE_YES ? IDYES : IDNO;
+}
+
+}  // namespace pavo::ui::gtk
