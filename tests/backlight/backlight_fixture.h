@@ -36,6 +36,8 @@ class BacklightTest : public AppTest {
         if (onSettings) onSettings(*s);
       } else if (auto* p = dynamic_cast<CRixDialogBkLightMultiSelect*>(&d)) {
         if (onPanel) onPanel(*p);
+      } else if (onOther) {
+        onOther(d);
       }
     });
     std::memset(theConfig.areaColor, 0, sizeof theConfig.areaColor);
@@ -97,6 +99,7 @@ class BacklightTest : public AppTest {
 
   std::function<void(CRixDialogBkLightSettings&)> onSettings;
   std::function<void(CRixDialogBkLightMultiSelect&)> onPanel;
+  std::function<void(pavo::ui::Dialog&)> onOther;
   std::deque<std::optional<pavo::ui::COLORREF>> chooserAnswers;
   std::vector<pavo::ui::COLORREF> chooserInitial;
 

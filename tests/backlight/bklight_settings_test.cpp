@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "app/main_window.h"
 #include "app/progress_dialog.h"
 #include "backlight_fixture.h"
 
@@ -386,6 +387,90 @@ TEST_F(Settings, RealSkinInEachLanguage) {
       clickItem(d, item(d, layout::ID_LIGHT_CANCEL));
     };
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Colours chosen in the dialog reach the keyboard, come back from it after a
+// new start, and survive a profile.
+TEST_F(Settings, ColoursSurviveTheKeyboardARestartAndAProfile) {
+  preparePlain();
+  int want[layout::kLightIndexCount][3];
+  for (auto& entry : want) entry[0] = 10, entry[1] = 20, entry[2] = 30;
+  setColour(want, 5, 200, 100, 50);
+  setColour(want, 70, 255, 0, 0);
+  {
+    CRixDialogBkLightSettings dlg;
+    onSettings = [&](CRixDialogBkLightSettings& d) {
+      chooserAnswers = {RGB(10, 20, 30), RGB(200, 100, 50), RGB(255, 0, 0)};
+      clickItem(d, item(d, layout::ID_LIGHT_SET_ALL));
+      clickItem(d, item(d, 99 + 5));
+      clickItem(d, item(d, 99 + 70));
+      clickItem(d, item(d, layout::ID_LIGHT_WRITE));
+    };
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_EQ(ui.messageBoxes().size(), 1u);
+    EXPECT_EQ(ui.messageBoxes()[0].text, u"OK!");
+  }
+  EXPECT_EQ(colours(theConfig.areaColor), colours(want));
+
+  // A new start: the model forgets, the keyboard is found afresh from its state.
+  theConfig.device.__closeDev();
+  std::memset(theConfig.areaColor, 0, sizeof theConfig.areaColor);
+  setFaults(",");
+  ASSERT_TRUE(theConfig.device.__createDev());
+  {
+    CRixDialogBkLightSettings dlg;
+    onSettings = [&](CRixDialogBkLightSettings& d) {
+      clickItem(d, item(d, layout::ID_LIGHT_READ));
+      clickItem(d, item(d, layout::ID_LIGHT_OK));
+    };
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+  }
+  // Index 0 belongs to no key and does not travel.
+  want[0][0] = want[0][1] = want[0][2] = 0;
+  EXPECT_EQ(colours(theConfig.areaColor), colours(want));
+
+  const std::u16string profile = pavo::ui::fromUtf8((dir_ / "colours.pro").string());
+  ASSERT_TRUE(theConfig.SaveProfile(profile));
+  std::memset(theConfig.areaColor, 0, sizeof theConfig.areaColor);
+  ASSERT_TRUE(theConfig.LoadProfile(profile));
+  EXPECT_EQ(colours(theConfig.areaColor), colours(want));
+}
+
+using MainWindowBacklight = BacklightTest;
+
+// The backlight button opens the editor on the device types that have it.
+TEST_F(MainWindowBacklight, ItemOpensTheEditor) {
+  for (int type : {1, 2, 3, 4}) {
+    SCOPED_TRACE(type);
+    static const char* products[] = {"503a", "513a", "523a", "533a"};
+    useKeyboard(products[type - 1]);
+    prepare(type);
+    theConfig.device.__closeDev();  // the main window opens it
+    int opened = 0;
+    onSettings = [&](CRixDialogBkLightSettings& d) {
+      ++opened;
+      clickItem(d, item(d, layout::ID_LIGHT_CANCEL));
+    };
+    CRixDlg main;
+    onOther = [&](Dialog& d) {
+      if (&d != &main) return;
+      CSkinItem* button = nullptr;
+      for (CSkinItem& i : main.Items())
+        if (i.id == layout::ID_BACKLIGHT && !i.isLabel) button = &i;
+      EXPECT_EQ(button != nullptr, layout::hasBacklight(type));
+      if (button != nullptr) clickItem(d, *button);
+      main.OnItemCommand(layout::ID_BACKLIGHT);
+      main.OnItemCommand(layout::ID_EXIT);
+    };
+    EXPECT_EQ(main.DoModal(), IDOK);
+    EXPECT_EQ(opened, layout::hasBacklight(type) ? 2 : 0);
+    theConfig.device.__closeDev();
+    theApp.FreeSkin();
   }
 }
 
