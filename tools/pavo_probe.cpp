@@ -2,41 +2,12 @@
 // type and version text.
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "device/rix_hwi.h"
+#include "platform/text/codepage.h"
 
 namespace {
-
-std::string toUtf8(const char16_t* text) {
-  std::string out;
-  for (; *text; ++text) {
-    char32_t c = *text;
-    if (c >= 0xD800 && c <= 0xDFFF) {
-      if (c <= 0xDBFF && text[1] >= 0xDC00 && text[1] <= 0xDFFF) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (text[1] - 0xDC00);
-        ++text;
-      } else {
-        c = 0xFFFD;
-      }
-    }
-    if (c < 0x80) {
-      out += char(c);
-    } else if (c < 0x800) {
-      out += char(0xC0 | (c >> 6));
-      out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += char(0xE0 | (c >> 12));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    } else {
-      out += char(0xF0 | (c >> 18));
-      out += char(0x80 | ((c >> 12) & 0x3F));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
 
 const char* productName(int type) {
   static const char* const names[] = {"none", "503a", "513a", "523a", "533a"};
@@ -60,6 +31,8 @@ int main() {
     std::fprintf(stderr, "pavo-probe: the keyboard does not answer (is another program using it?)\n");
     return 1;
   }
-  std::printf("version: %s\n", toUtf8(version).c_str());
+  std::u16string_view text(version, VERSION_TEXT_UNITS);
+  text = text.substr(0, text.find(u'\0'));
+  std::printf("version: %s\n", pavo::text::encodeUtf8(text).c_str());
   return 0;
 }

@@ -51,7 +51,7 @@ void AddResult(std::u16string& log, std::u16string_view word, std::u16string_vie
   auto numAttr = [&](int flag, const char16_t* name, int value, bool optional) {
     if (!(flags & flag) || (optional && value == -1)) return;
     std::u16string v;
-    AppendInt(v, value);
+    pavo::str::appendInt(v, value);
     attrs[count++] = {name, v};
   };
   // One text and one number at most; the first flag given wins.

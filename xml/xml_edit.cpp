@@ -619,7 +619,7 @@ bool CXmlDocument::SetAttributesAt(int index, const std::u16string_view* names, 
 
 bool CXmlDocument::SetAttributeInt(int index, std::u16string_view name, int number) {
   std::u16string v;
-  AppendInt(v, number);
+  pavo::str::appendInt(v, number);
   return SetAttributeAt(index, name, v);
 }
 

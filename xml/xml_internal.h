@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/strings/u16.h"
+
 namespace pavo::xml_detail {
 
 inline bool IsWs(char16_t c) { return c == 9 || c == 10 || c == 13 || c == 32; }
@@ -43,21 +45,6 @@ inline bool EqualFold(std::u16string_view a, std::u16string_view b) {
   for (size_t i = 0; i < a.size(); ++i)
     if (Lower(a[i]) != Lower(b[i])) return false;
   return true;
-}
-
-// "%d".
-inline void AppendInt(std::u16string& out, int value) {
-  char16_t buf[16];
-  int n = 0;
-  long long v = value;
-  bool neg = v < 0;
-  if (neg) v = -v;
-  do {
-    buf[n++] = static_cast<char16_t>(u'0' + v % 10);
-    v /= 10;
-  } while (v);
-  if (neg) out.push_back(u'-');
-  while (n) out.push_back(buf[--n]);
 }
 
 inline std::u16string Ascii(std::string_view s) { return std::u16string(s.begin(), s.end()); }

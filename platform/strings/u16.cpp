@@ -6,10 +6,6 @@ namespace pavo::str {
 
 namespace {
 
-std::u16string ascii(const std::string& s) {
-  return std::u16string(s.begin(), s.end());
-}
-
 bool isSpace(char16_t c) {
   return c == u' ' || (c >= u'\t' && c <= u'\r');
 }
@@ -21,7 +17,24 @@ std::size_t clampIndex(std::u16string_view text, int i) {
 
 }  // namespace
 
-std::u16string formatInt(int value) { return ascii(std::to_string(value)); }
+void appendInt(std::u16string& out, int value) {
+  char16_t digits[11];
+  int n = 0;
+  // Unsigned, so that INT_MIN has a magnitude.
+  unsigned v = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  do {
+    digits[n++] = static_cast<char16_t>(u'0' + v % 10);
+    v /= 10;
+  } while (v);
+  if (value < 0) out.push_back(u'-');
+  while (n) out.push_back(digits[--n]);
+}
+
+std::u16string formatInt(int value) {
+  std::u16string out;
+  appendInt(out, value);
+  return out;
+}
 
 std::u16string formatDelay(int ms) { return u"<" + formatInt(ms) + u" ms>"; }
 
@@ -78,37 +91,6 @@ std::u16string fromLatin1(std::string_view text) {
   std::u16string out;
   out.reserve(text.size());
   for (char c : text) out.push_back(static_cast<unsigned char>(c));
-  return out;
-}
-
-std::string toUtf8(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
-    }
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
   return out;
 }
 

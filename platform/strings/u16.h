@@ -9,6 +9,8 @@ namespace pavo::str {
 
 // "%d".
 std::u16string formatInt(int value);
+// "%d", appended to out.
+void appendInt(std::u16string& out, int value);
 
 // "<%d ms>", the text of a delay item.
 std::u16string formatDelay(int ms);
@@ -40,7 +42,5 @@ std::u16string right(std::u16string_view text, int count);
 // ASCII/Latin-1 text to wide text, byte by byte.
 std::u16string fromLatin1(std::string_view text);
 
-// Wide text to UTF-8 (lone surrogates become U+FFFD).
-std::string toUtf8(std::u16string_view text);
 
 }  // namespace pavo::str

@@ -15,8 +15,11 @@ constexpr int kCodePageUtf32LE = 12000;
 constexpr int kCodePageUtf32BE = 12001;
 constexpr int kCodePageUtf8 = 65001;
 
-// UTF-8. Every maximal invalid subsequence decodes to one U+FFFD; a lone
-// surrogate encodes as '?' and sets *lost.
+// UTF-8, the program's one conversion between its wide text and UTF-8 (files,
+// paths, the window system, printed text). Every maximal invalid subsequence
+// decodes to one U+FFFD. A lone surrogate has no UTF-8 form: it encodes as
+// '?' and sets *lost, so a file written from such text says so in its log
+// and a path with one can be refused.
 std::u16string decodeUtf8(std::string_view bytes);
 void decodeUtf8Append(std::string_view bytes, std::u16string& out);
 std::string encodeUtf8(std::u16string_view text, bool* lost = nullptr);

@@ -13,7 +13,7 @@ namespace pavo::ui {
 
 // ---- text encoding ----
 
-std::string toUtf8(const std::u16string& text) { return pavo::str::toUtf8(text); }
+std::string toUtf8(const std::u16string& text) { return pavo::text::encodeUtf8(text); }
 
 std::u16string fromUtf8(const std::string& text) { return pavo::text::decodeUtf8(text); }
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/main_window_layout.h"
-#include "platform/strings/u16.h"
+#include "platform/text/codepage.h"
 
 namespace pavo::skin {
 namespace {
@@ -49,7 +49,7 @@ void fillVertical(cairo_t* cr, double top, double bottom, Rgb a, Rgb b) {
   cairo_pattern_destroy(p);
 }
 
-std::string utf8(const char16_t* text) { return pavo::str::toUtf8(text); }
+std::string utf8(const char16_t* text) { return pavo::text::encodeUtf8(text); }
 
 enum class Align { Left, Centre, Right };
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "model/keyboard_config.h"
-#include "platform/strings/u16.h"
+#include "platform/text/codepage.h"
 
-using pavo::str::toUtf8;
+using pavo::text::encodeUtf8;
 
 class CodeNames : public ::testing::Test {
  protected:
@@ -112,7 +112,7 @@ TEST_F(CodeNames, ItemsToHwCodes) {
       {u"Power", 77},      {u"Wake Up UP", 75},    {u"Left Double Click", 199},
       {u"Volume Down", 0}, {u"VolumeDown Down", 114},
   };
-  for (const auto& c : cases) EXPECT_EQ(cfg->ItemToHwCode(c.item), c.hw) << toUtf8(c.item);
+  for (const auto& c : cases) EXPECT_EQ(cfg->ItemToHwCode(c.item), c.hw) << encodeUtf8(c.item);
 }
 
 TEST_F(CodeNames, AssignmentSummaries) {

@@ -33,7 +33,7 @@ TEST(KeyListXml, RoundTripsDeepListsWithMarkup) {
                                   u"t1=\"Ctrl&amp;Caps Exchange\"", u"t1=\"&quot;q&quot;\"",
                                   u"t1=\"&lt;deep&gt;\""})
     EXPECT_NE(doc.documentText.find(escaped), std::u16string::npos)
-        << pavo::str::toUtf8(escaped);
+        << pavo::text::encodeUtf8(escaped);
 
   CKeyList back = readText(doc.documentText);
   EXPECT_EQ(listDiff(back, list, "list"), "");
@@ -87,7 +87,7 @@ TEST(KeyListXml, SkipsIdsOutsideTheCap) {
       {u"-2147483648", 0},
   };
   for (const Case& k : cases) {
-    SCOPED_TRACE(pavo::str::toUtf8(k.id));
+    SCOPED_TRACE(pavo::text::encodeUtf8(k.id));
     CKeyList list = readText(u"<List><x ID=\"" + std::u16string(k.id) + u"\" t1=\"v\"/>"
                              u"<x ID=\"-5\" t1=\"w\"/></List>");
     EXPECT_EQ(list.Count(), k.count);

@@ -62,6 +62,71 @@ TEST_F(ProfileTest, SavesTheExactLayout) {
   EXPECT_EQ(got, want);
 }
 
+// 64-bit FNV-1a of a file's bytes.
+uint64_t fnv1a(const std::string& bytes) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
+
+// A 10-event macro on every key and 30 named entries in each list, with
+// texts that need escaping and characters beyond ASCII.
+void fillLarge(CKeyboardConfig& c) {
+  c.deviceType = 1;
+  c.ResetToDefaults();
+  auto macro = [](int events, int seed) {
+    CKeyList list = makeList(9, {});
+    for (int i = 0; i < events; ++i) {
+      std::u16string key = u"Key" + pavo::str::formatInt((i + seed) % 40);
+      list.SetItem(200000, key + u" Down");
+      list.SetItem(200000, pavo::str::formatDelay(30 + i * seed));
+      list.SetItem(200000, key + u" UP");
+    }
+    list.Cycles = seed;
+    list.Delay = -seed;
+    list.IsAutoInterval = seed % 2;
+    list.PlayMode = seed % 3;
+    return list;
+  };
+  CKeyList* named[] = {&c.predefinedCombos, &c.predefinedMacros, &c.predefinedEmus};
+  for (CKeyList* list : named)
+    for (int i = 0; i < 30; ++i) {
+      list->SetItem(200000, u"Entry <" + pavo::str::formatInt(i) + u"> & \"\u00e9\u4e2d\U0001F600\"");
+      list->SetSubList(list->CursorPos, macro(10, i));
+    }
+  for (int i = 1; i < KEY_INDEX_COUNT; ++i)
+    for (int k = 0; k < 3; ++k) c.areaColor[i][k] = (i * 37 + k * 91) % 256;
+  for (int e = 2; e < KEY_ENTRY_COUNT; ++e) {
+    c.keyMode[e] = KEY_MODE_MACRO;
+    c.keyHwCode[e] = e % 256;
+    c.keyList[e].Assign(macro(10, e));
+  }
+}
+
+TEST_F(ProfileTest, SavedBytesStayTheSame) {
+  struct Case {
+    const char* name;
+    std::function<void(CKeyboardConfig&)> fill;
+    std::size_t size;
+    uint64_t hash;
+  };
+  const Case cases[] = {
+      {"reset", [](CKeyboardConfig& c) { c.deviceType = 3; c.ResetToDefaults(); }, 36844, 1881439703955700687ull},
+      {"sample", [](CKeyboardConfig& c) { fillSample(c, 2); }, 68926, 14320726504977054597ull},
+      {"large", fillLarge, 1189540, 11688789027610967799ull},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    auto c = config();
+    k.fill(*c);
+    fs::path p = dir_ / "bytes.pro";
+    ASSERT_TRUE(c->SaveProfile(widePath(p)));
+    std::string bytes = readBytes(p);
+    EXPECT_EQ(bytes.size(), k.size);
+    EXPECT_EQ(fnv1a(bytes), k.hash);
+  }
+}
+
 TEST_F(ProfileTest, ResetProfileHasOneLinePerTag) {
   auto c = config(3);
   fs::path p = dir_ / "reset.pro";

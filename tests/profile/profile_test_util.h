@@ -10,6 +10,7 @@
 
 #include "model/keyboard_config.h"
 #include "platform/strings/u16.h"
+#include "platform/text/codepage.h"
 
 namespace profile_test {
 
@@ -33,8 +34,8 @@ inline std::string listDiff(const CKeyList& a, const CKeyList& b, const std::str
   for (std::size_t i = 0; i < a.items.size(); ++i) {
     std::string item = at + "[" + std::to_string(i) + "]";
     if (a.items[i] != b.items[i])
-      return item + ": '" + pavo::str::toUtf8(a.items[i]) + "' vs '" +
-             pavo::str::toUtf8(b.items[i]) + "'";
+      return item + ": '" + pavo::text::encodeUtf8(a.items[i]) + "' vs '" +
+             pavo::text::encodeUtf8(b.items[i]) + "'";
     std::string d = listDiff(a.subLists[i], b.subLists[i], item);
     if (!d.empty()) return d;
   }
