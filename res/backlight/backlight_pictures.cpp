@@ -8,7 +8,7 @@
 #include <string>
 
 #include "layout/backlight_layout.h"
-#include "platform/strings/u16.h"
+#include "platform/text/codepage.h"
 
 namespace pavo::skin::backlight {
 namespace {
@@ -231,9 +231,9 @@ Legend legendFor(const layout::LightKey& k) {
   }
   if (k.index >= 15 && k.index <= 24) {
     static const char* shifted[] = {"!", "@", "#", "$", "%", "^", "&", "*", "(", ")"};
-    return {shifted[k.index - 15], pavo::str::toUtf8(k.caption), 11};
+    return {shifted[k.index - 15], pavo::text::encodeUtf8(k.caption), 11};
   }
-  const std::string s = pavo::str::toUtf8(k.caption);
+  const std::string s = pavo::text::encodeUtf8(k.caption);
   return {s, "", s.size() == 1 ? 15.0 : (s.size() <= 3 ? 12.0 : 11.0)};
 }
 
