@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/skinned_dialog.h"
+#include "layout/main_window_layout.h"
 
 // The notification-area icon's callback to the main window.
 constexpr UINT WM_TRAY_NOTIFY = WM_USER + 101;

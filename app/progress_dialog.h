@@ -5,6 +5,7 @@
 // the worker has ended) or the operation is unknown.
 #include "app/skinned_dialog.h"
 #include "app/transfer_worker.h"
+#include "layout/progress_layout.h"
 
 constexpr int PROGRESS_FAILED = 3;
 

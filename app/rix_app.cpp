@@ -1,7 +1,7 @@
 #include "app/rix_app.h"
 
 #include "app/main_window.h"
-#include "app/main_window_layout.h"
+#include "layout/bitmap_ids.h"
 #include "model/keyboard_config.h"
 #include "platform/msg/post.h"
 #include "platform/ui/clock.h"
@@ -41,37 +41,22 @@ bool CRixApp::LoadSkin(int deviceType) {
     }
     return b;
   };
-  const pavo::layout::BitmapIds main = pavo::layout::mainBitmapIds(deviceType);
-  mainBitmaps[0] = required(main.background);
-  mainBitmaps[1] = required(main.hover);
-  mainBitmaps[2] = required(main.pressed);
-  for (int n = 1; n <= 7; ++n) {
-    int background = 104 + 3 * n;
-    if (n == 6) {
-      switch (deviceType) {
-        case DEVICE_TYPE_513A: background = 151; break;
-        case DEVICE_TYPE_523A: background = 152; break;
-        case DEVICE_TYPE_533A: background = 153; break;
-        default: break;
-      }
-    }
-    keyMapPageBitmaps[n - 1][0] = optional(background);
-    keyMapPageBitmaps[n - 1][1] = optional(105 + 3 * n);
-    keyMapPageBitmaps[n - 1][2] = optional(106 + 3 * n);
-  }
-  for (int i = 0; i < 3; ++i) firmwareBitmaps[i] = optional(128 + i);
-  lightSettingsBitmaps[0] = optional(131);
-  lightSettingsBitmaps[1] = optional(132);
-  scrollBarBitmap = optional(138);
-  const pavo::layout::BitmapIds progress = pavo::layout::kProgressBitmapIds;
-  progressBitmaps[0] = required(progress.background);
-  progressBitmaps[1] = required(progress.hover);
-  progressBitmaps[2] = required(progress.pressed);
-  multiSelectBitmaps[0] = optional(142);
-  multiSelectBitmaps[1] = optional(143);
-  virtualKeyboardBitmaps[0] = optional(158);
-  virtualKeyboardBitmaps[1] = optional(159);
-  virtualKeyboardBitmaps[2] = optional(157);
+  using namespace pavo::layout;
+  auto load = [](Bitmap (&bitmaps)[3], const BitmapIds& ids, auto&& take) {
+    bitmaps[0] = take(ids.background);
+    bitmaps[1] = take(ids.hover);
+    bitmaps[2] = take(ids.pressed);
+  };
+  load(mainBitmaps, mainBitmapIds(deviceType), required);
+  for (int page = 1; page <= 7; ++page) load(keyMapPageBitmaps[page - 1], keyMapPageBitmapIds(page, deviceType), optional);
+  load(firmwareBitmaps, kFirmwareBitmapIds, optional);
+  lightSettingsBitmaps[0] = optional(IDB_LIGHT_SETTINGS_BACKGROUND);
+  lightSettingsBitmaps[1] = optional(IDB_LIGHT_SETTINGS_ACTIVE);
+  scrollBarBitmap = optional(IDB_SCROLL_BAR);
+  load(progressBitmaps, kProgressBitmapIds, required);
+  multiSelectBitmaps[0] = optional(IDB_MULTI_SELECT_BACKGROUND);
+  multiSelectBitmaps[1] = optional(IDB_MULTI_SELECT_ACTIVE);
+  load(virtualKeyboardBitmaps, kVirtualKeyboardBitmapIds, optional);
   ctlBrush = Brush{RGB(20, 20, 20)};
   for (int i = 0; i < kFontCount; ++i) fonts[i] = fontPixelHeight(i);
   return ok;

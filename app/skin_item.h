@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "app/main_window_layout.h"
+#include "layout/items.h"
 #include "platform/ui/types.h"
 
 class CSkinItem {

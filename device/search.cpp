@@ -17,8 +17,10 @@ struct Selection {
   std::string key;
 };
 
+// Never destroyed, like the HID registry: devices closed at exit may still
+// reach it.
 Selection& selection() {
-  static Selection s;
+  static Selection& s = *new Selection;
   return s;
 }
 

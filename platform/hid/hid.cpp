@@ -13,8 +13,11 @@ struct Registry {
   int nextHandle = 0;
 };
 
+// Never destroyed: objects with static lifetime elsewhere (the model's
+// device among them) close their devices through it while the process
+// exits, in no order relative to this one.
 Registry& registry() {
-  static Registry r;
+  static Registry& r = *new Registry;
   return r;
 }
 

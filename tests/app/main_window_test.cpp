@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/main_window_layout.h"
+#include "layout/bitmap_ids.h"
+#include "layout/main_window_layout.h"
 #include "app_fixture.h"
 
 using namespace pavo::ui;

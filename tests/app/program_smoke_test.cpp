@@ -11,7 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "app/main_window_layout.h"
+#include "layout/bitmap_ids.h"
+#include "layout/main_window_layout.h"
 #include "platform/ui/gtk/gtk_backend.h"
 #include "platform/ui/skin_module.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "app/main_window_layout.h"
+#include "layout/progress_layout.h"
 #include "app_fixture.h"
 
 using namespace pavo::ui;

@@ -9,8 +9,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/main_window_layout.h"
-#include "res/app/skin_pictures.h"
+#include "layout/bitmap_ids.h"
+#include "layout/main_window_layout.h"
+#include "layout/progress_layout.h"
+#include "res/skin_pictures.h"
 
 namespace {
 

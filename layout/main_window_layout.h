@@ -1,59 +1,10 @@
 #pragma once
-// Geometry of the main window and the progress dialog: item ids, rectangles
-// in skin-bitmap pixels, kinds, captions and formats. The dialogs build their
-// items from these tables and the skin pictures are drawn from them, so the
-// two always agree.
+// Geometry of the main window.
 #include <array>
-#include <cstdint>
+
+#include "layout/items.h"
 
 namespace pavo::layout {
-
-struct Box {
-  int left = -1;
-  int top = -1;
-  int right = -1;
-  int bottom = -1;
-  constexpr int width() const { return right - left; }
-  constexpr int height() const { return bottom - top; }
-};
-
-struct Colour {
-  std::uint8_t r = 200;
-  std::uint8_t g = 200;
-  std::uint8_t b = 200;
-  friend constexpr bool operator==(const Colour&, const Colour&) = default;
-};
-
-enum class Kind { Command, Key, Label };
-
-// Caption formats (the DrawText values).
-constexpr int kFormatLeft = 0;
-constexpr int kFormatCenter = 1;
-constexpr int kFormatRight = 2;
-
-struct ItemSpec {
-  int id = -1;  // -1: slot left empty
-  Kind kind = Kind::Command;
-  Box rect;
-  int value = -1;  // key index 1..87 of a key item
-  const char16_t* korea = u"";
-  const char16_t* zhCn = u"";
-  const char16_t* enUs = u"";
-  int format = kFormatCenter;
-  Colour textColor{};
-  Colour textColorSelected{};
-  int fontIndex = 13;
-};
-
-// Device types (as the device library counts them).
-constexpr int kDeviceTypeNone = 0;
-constexpr int kDeviceType503a = 1;
-constexpr int kDeviceType513a = 2;
-constexpr int kDeviceType523a = 3;
-constexpr int kDeviceType533a = 4;
-constexpr bool hasBacklight(int deviceType) { return deviceType != kDeviceType513a && deviceType != kDeviceType523a; }
-
-// ---- main window ----
 
 constexpr int kMainWidth = 1260;
 constexpr int kMainHeight = 680;
@@ -242,54 +193,5 @@ constexpr std::array<ItemSpec, kMainFilledItems> mainWindowItems(int deviceType)
   items[117] = label(61, {914, 483, 984, 503}, u"전원 기능", u"电源键", u"Power", kFormatLeft);
   return items;
 }
-
-// ---- progress dialog ----
-
-constexpr int kProgressWidth = 370;
-constexpr int kProgressHeight = 250;
-constexpr int kProgressItemCount = 107;
-constexpr Colour kProgressColourKey{255, 0, 0};
-constexpr Box kProgressBar{40, 150, 330, 172};  // the bar's track, 290 x 22
-constexpr int ID_PROGRESS_CLOSE = 89;
-constexpr int ID_PROGRESS_CANCEL = 93;
-
-constexpr std::array<ItemSpec, 5> progressItems() {
-  std::array<ItemSpec, 5> items{};
-  auto make = [](int id, Kind kind, Box rect, const char16_t* ko, const char16_t* zh, const char16_t* en) {
-    ItemSpec s;
-    s.id = id;
-    s.kind = kind;
-    s.rect = rect;
-    s.korea = ko;
-    s.zhCn = zh;
-    s.enUs = en;
-    return s;
-  };
-  items[0] = make(ID_PROGRESS_CLOSE, Kind::Command, {332, 9, 355, 45}, u"", u"", u"");
-  items[1] = make(ID_PROGRESS_CANCEL, Kind::Command, {237, 201, 327, 235}, u"Cancel", u"取消", u"Cancel");
-  items[2] = make(187, Kind::Label, {42, 116, 333, 135}, u"주의! 키보드 연결을 끊지 마세요!",
-                  u"正在读写键盘，请勿插拔！", u"Keep the keyboard connected!");
-  items[3] = make(188, Kind::Label, {100, 13, 266, 45}, u"설정기록중", u"读写进度", u"Progress");
-  items[4] = make(193, Kind::Label, {237, 209, 327, 235}, u"취소", u"取消", u"Cancel");
-  return items;
-}
-
-// ---- skin bitmap ids ----
-
-struct BitmapIds {
-  int background;
-  int hover;
-  int pressed;
-};
-
-constexpr BitmapIds mainBitmapIds(int deviceType) {
-  switch (deviceType) {
-    case kDeviceType513a: return {146, 147, 145};
-    case kDeviceType523a: return {149, 150, 148};
-    case kDeviceType533a: return {155, 156, 154};
-    default: return {101, 102, 103};
-  }
-}
-constexpr BitmapIds kProgressBitmapIds{139, 140, 141};
 
 }  // namespace pavo::layout

@@ -1,11 +1,13 @@
-#include "res/app/skin_pictures.h"
+#include "res/skin_pictures.h"
 
 #include <gtest/gtest.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
 
-#include "app/main_window_layout.h"
+#include "layout/bitmap_ids.h"
+#include "layout/main_window_layout.h"
+#include "layout/progress_layout.h"
 #include "platform/ui/graphics.h"
 
 namespace {

@@ -1,0 +1,312 @@
+#include "res/main_window/main_window_pictures.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <string>
+
+#include "layout/bitmap_ids.h"
+#include "layout/main_window_layout.h"
+
+namespace pavo::skin {
+namespace {
+
+using layout::Box;
+using layout::Colour;
+using layout::ItemSpec;
+using layout::Kind;
+
+struct Theme {
+  Rgb accent;
+  const char* model;
+};
+
+Theme themeFor(int deviceType) {
+  switch (deviceType) {
+    case layout::kDeviceType513a: return {hex(0x2BC4B0), "513A"};
+    case layout::kDeviceType523a: return {hex(0x9B82FF), "523A"};
+    case layout::kDeviceType533a: return {hex(0xF2B84B), "533A"};
+    default: return {hex(0xFF7A1A), "503A"};
+  }
+}
+
+struct Legend {
+  std::string top;
+  std::string bottom;  // empty: one line
+  double px;
+};
+
+Legend legendFor(int key, const char16_t* caption) {
+  switch (key) {
+    case 14: return {"~", "`", 12};
+    case 15: return {"!", "1", 12};
+    case 16: return {"@", "2", 12};
+    case 17: return {"#", "3", 12};
+    case 18: return {"$", "4", 12};
+    case 19: return {"%", "5", 12};
+    case 20: return {"^", "6", 12};
+    case 21: return {"&", "7", 12};
+    case 22: return {"*", "8", 12};
+    case 23: return {"(", "9", 12};
+    case 24: return {")", "0", 12};
+    case 25: return {"_", "-", 12};
+    case 26: return {"+", "=", 12};
+    case 39: return {"{", "[", 12};
+    case 40: return {"}", "]", 12};
+    case 41: return {"|", "\\", 12};
+    case 52: return {":", ";", 12};
+    case 53: return {"\"", "'", 12};
+    case 63: return {"<", ",", 12};
+    case 64: return {">", ".", 12};
+    case 65: return {"?", "/", 12};
+    case 42: return {"Caps", "", 11};
+    case 73: return {"Menu", "", 10};
+    case 75: return {"PrtSc", "", 10};
+    case 76: return {"ScrLk", "", 10};
+    case 77: return {"Pause", "", 10};
+    case 78: return {"Ins", "", 11};
+    case 79: return {"Home", "", 10};
+    case 80: return {"PgUp", "", 10};
+    case 81: return {"Del", "", 11};
+    case 82: return {"End", "", 11};
+    case 83: return {"PgDn", "", 10};
+    case 84: return {"\u2191", "", 15};
+    case 85: return {"\u2190", "", 15};
+    case 86: return {"\u2193", "", 15};
+    case 87: return {"\u2192", "", 15};
+    case 70: return {"", "", 11};
+    default: break;
+  }
+  std::string s = utf8(caption);
+  double px = s.size() == 1 ? 15 : (s.size() <= 3 ? 12 : 11);
+  return {s, "", px};
+}
+
+void keycap(cairo_t* cr, const layout::KeySpec& k, Look look, Rgb accent, bool backlit) {
+  const Box& b = k.rect;
+  double x = b.left + 2, y = b.top + 2, w = b.width() - 4, h = b.height() - 4;
+  // Skirt: the lower edge of the cap, where the program puts its key mark.
+  roundedRect(cr, x, y, w, h, 6);
+  Rgb skirt = look == Look::Pressed ? mix(hex(0x1E2127), accent, 0.10) : hex(0x1E2127);
+  setColour(cr, skirt);
+  cairo_fill_preserve(cr);
+  Rgb edge = look == Look::Background ? hex(0x0C0D10)
+                                      : (look == Look::Hover ? mix(accent, hex(0xFFFFFF), 0.2) : mix(accent, hex(0x0C0D10), 0.45));
+  setColour(cr, edge);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  // Top face.
+  double fx = x + 3, fy = y + 2, fw = w - 6, fh = h - 10;
+  roundedRect(cr, fx, fy, fw, fh, 4.5);
+  switch (look) {
+    case Look::Background: fillVertical(cr, fy, fy + fh, hex(0x3A3F4A), hex(0x30343D)); break;
+    case Look::Hover: fillVertical(cr, fy, fy + fh, hex(0x4D5462), hex(0x414754)); break;
+    case Look::Pressed:
+      fillVertical(cr, fy, fy + fh, mix(hex(0x3A3F4A), accent, 0.16), mix(hex(0x30343D), accent, 0.10));
+      break;
+  }
+  cairo_set_source_rgba(cr, 1, 1, 1, look == Look::Background ? 0.05 : 0.12);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  if (backlit && look == Look::Background) {
+    // A hint of the light under the cap.
+    cairo_move_to(cr, x + 6, y + h - 1.5);
+    cairo_line_to(cr, x + w - 6, y + h - 1.5);
+    setColour(cr, accent, 0.18);
+    cairo_stroke(cr);
+  }
+  Legend legend = legendFor(k.key, k.caption);
+  Rgb ink = look == Look::Background ? hex(0xD5D9E0) : hex(0xFFFFFF);
+  if (legend.bottom.empty()) {
+    text(cr, legend.top, fx, fy, fw, fh, legend.px, ink);
+  } else {
+    text(cr, legend.top, fx, fy + 1, fw, fh / 2, legend.px - 1, look == Look::Background ? kTextDim : ink);
+    text(cr, legend.bottom, fx, fy + fh / 2 - 1, fw, fh / 2, legend.px, ink);
+  }
+  if (k.key == 70) {
+    // Space bar: a little bar in place of a legend.
+    roundedRect(cr, fx + fw / 2 - 22, fy + fh / 2 - 1.5, 44, 3, 1.5);
+    setColour(cr, ink, 0.35);
+    cairo_fill(cr);
+  }
+}
+
+void layerToggle(cairo_t* cr, const Box& b, Look look, Rgb accent) {
+  const Rgb on = hex(0x35C46A);
+  double cx = (b.left + b.right) / 2.0;
+  text(cr, "LAYER", b.left - 10, b.top + 1, b.width() + 20, 11, 8.5, look == Look::Hover ? kText : kTextDim, true,
+       Align::Centre, 1.2);
+  double tw = 42, th = 22, tx = cx - tw / 2, ty = b.top + 18;
+  roundedRect(cr, tx, ty, tw, th, th / 2);
+  bool fn = look == Look::Pressed;
+  Rgb track = fn ? mix(hex(0x1E2A23), on, 0.45) : hex(0x1E2127);
+  setColour(cr, track);
+  cairo_fill_preserve(cr);
+  setColour(cr, look == Look::Hover ? accent : hex(0x4A505C));
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  double kr = 8.5;
+  double kx = fn ? tx + tw - th / 2 : tx + th / 2, ky = ty + th / 2;
+  cairo_arc(cr, kx, ky, kr, 0, 2 * M_PI);
+  fillVertical(cr, ky - kr, ky + kr, fn ? hex(0xFFFFFF) : hex(0xE8EAEE), fn ? hex(0xCFE9D8) : hex(0xB9BEC7));
+  cairo_new_path(cr);
+  text(cr, fn ? "Fn" : "T", kx - kr, ky - kr, 2 * kr, 2 * kr, 8.5, hex(0x23262D), true);
+  // Position marks under the switch.
+  double my = ty + th + 7;
+  cairo_arc(cr, tx + th / 2, my, 2, 0, 2 * M_PI);
+  setColour(cr, fn ? hex(0x4A505C) : on);
+  cairo_fill(cr);
+  cairo_arc(cr, tx + tw - th / 2, my, 2, 0, 2 * M_PI);
+  setColour(cr, fn ? on : hex(0x4A505C));
+  cairo_fill(cr);
+}
+
+void mainWindowFrame(cairo_t* cr, int deviceType, const Theme& theme) {
+  const int W = layout::kMainWidth, H = layout::kMainHeight;
+  windowBody(cr, W, H, 22);
+
+  // Title.
+  text(cr, "PAVO", 24, 20, 120, 34, 30, kText, true, Align::Left, 4);
+  roundedRect(cr, 142, 27, 56, 22, 11);
+  setColour(cr, theme.accent, 0.16);
+  cairo_fill_preserve(cr);
+  setColour(cr, theme.accent);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  text(cr, theme.model, 142, 27, 56, 22, 12, theme.accent, true);
+  text(cr, "Keyboard configuration", 212, 27, 300, 22, 13, kTextDim, false, Align::Left);
+  // Accent stroke under the title.
+  roundedRect(cr, 24, 60, 36, 3, 1.5);
+  setColour(cr, theme.accent);
+  cairo_fill(cr);
+
+  // Tool bar tray and layer tray.
+  const double trayLeft = layout::hasBacklight(deviceType) ? 8.5 : 113.5;
+  roundedRect(cr, trayLeft, 84.5, 958.5 - trayLeft, 52, 10);
+  setColour(cr, hex(0x1B1E23));
+  cairo_fill_preserve(cr);
+  setColour(cr, hex(0x30343D));
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  roundedRect(cr, 1040.5, 76.5, 212, 64, 10);
+  setColour(cr, hex(0x1B1E23));
+  cairo_fill_preserve(cr);
+  setColour(cr, hex(0x30343D));
+  cairo_stroke(cr);
+
+  // Keyboard case.
+  double kx = 206, ky = 157, kw = 868, kh = 321;
+  if (layout::hasBacklight(deviceType)) {
+    // Underglow around the case.
+    for (int i = 6; i >= 1; --i) {
+      roundedRect(cr, kx - i, ky - i, kw + 2 * i, kh + 2 * i, 14 + i);
+      cairo_pattern_t* p = cairo_pattern_create_linear(kx, 0, kx + kw, 0);
+      double a = 0.05 * (7 - i) / 6.0;
+      cairo_pattern_add_color_stop_rgba(p, 0.0, 1.0, 0.35, 0.25, a);
+      cairo_pattern_add_color_stop_rgba(p, 0.35, 1.0, 0.75, 0.2, a);
+      cairo_pattern_add_color_stop_rgba(p, 0.65, 0.25, 0.85, 0.6, a);
+      cairo_pattern_add_color_stop_rgba(p, 1.0, 0.55, 0.45, 1.0, a);
+      cairo_set_source(cr, p);
+      cairo_fill(cr);
+      cairo_pattern_destroy(p);
+    }
+  }
+  roundedRect(cr, kx + 0.5, ky + 0.5, kw, kh, 14);
+  fillVertical(cr, ky, ky + kh, hex(0x121419), hex(0x0D0E12));
+  setColour(cr, hex(0x343944));
+  cairo_stroke(cr);
+  roundedRect(cr, kx + 9.5, ky + 9.5, kw - 18, kh - 18, 8);
+  setColour(cr, hex(0x0A0B0E));
+  cairo_fill(cr);
+
+  // Legend of the key marks: a swatch before each caption.
+  text(cr, "Key marks", 222, 483, 96, 20, 11, kTextDim, false, Align::Left);
+  const auto items = layout::mainWindowItems(deviceType);
+  for (int i = 0; i < 7; ++i) {
+    const Box& lb = items[111 + i].rect;
+    Colour c = layout::kModeColours[2 + i];
+    roundedRect(cr, lb.left - 17, lb.top + 4, 12, 12, 3);
+    cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.25);
+    cairo_stroke(cr);
+  }
+
+  // Text panel; the edit lies over its inner part.
+  const Box& pb = layout::kMainPanel;
+  roundedRect(cr, pb.left - 8.5, pb.top - 3.5, pb.width() + 17, pb.height() + 12, 10);
+  setColour(cr, kPanel);
+  cairo_fill_preserve(cr);
+  setColour(cr, hex(0x30343D));
+  cairo_stroke(cr);
+  cairo_rectangle(cr, pb.left, pb.top, pb.width(), pb.height());
+  setColour(cr, kPanel);
+  cairo_fill(cr);
+
+  // Device card beside the panel.
+  roundedRect(cr, 980.5, 502.5, 265, 156, 10);
+  fillVertical(cr, 502, 659, hex(0x1E2127), hex(0x191B20));
+  setColour(cr, hex(0x30343D));
+  cairo_stroke(cr);
+  text(cr, theme.model, 996, 514, 120, 40, 34, theme.accent, true, Align::Left, 1);
+  text(cr, "87 keys \u00b7 2 layers", 996, 562, 240, 18, 12, kText, false, Align::Left);
+  text(cr, layout::hasBacklight(deviceType) ? "Per-key RGB backlight" : "Key functions and macros", 996, 584, 240,
+       18, 12, kTextDim, false, Align::Left);
+  // Mini keyboard.
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 10; ++c) {
+      roundedRect(cr, 996 + c * 22, 614 + r * 12, 19, 9, 2);
+      bool lit = layout::hasBacklight(deviceType) && ((r + c) % 4 == 0);
+      setColour(cr, lit ? theme.accent : hex(0x3A3F4A), lit ? 0.75 : 1.0);
+      cairo_fill(cr);
+    }
+}
+
+}  // namespace
+
+void paintMainWindow(cairo_t* cr, int deviceType, Look look) {
+  Theme theme = themeFor(deviceType);
+  mainWindowFrame(cr, deviceType, theme);
+  const bool backlit = layout::hasBacklight(deviceType);
+  for (const ItemSpec& item : layout::mainWindowItems(deviceType)) {
+    if (item.id <= 0) continue;
+    switch (item.kind) {
+      case Kind::Key: keycap(cr, layout::kKeys[item.value - 1], look, theme.accent, backlit); break;
+      case Kind::Label: break;
+      case Kind::Command:
+        switch (item.id) {
+          case layout::ID_HELP_BUTTON: glyphButton(cr, item.rect, Glyph::Help, look, theme.accent); break;
+          case layout::ID_HIDE: glyphButton(cr, item.rect, Glyph::Hide, look, theme.accent); break;
+          case layout::ID_EXIT: glyphButton(cr, item.rect, Glyph::Close, look, theme.accent); break;
+          case layout::ID_LAYER: layerToggle(cr, item.rect, look, theme.accent); break;
+          default: button(cr, item.rect, look, theme.accent); break;
+        }
+        break;
+    }
+  }
+}
+
+std::vector<int> mainWindowPictureIds() {
+  std::vector<int> v;
+  for (int type : {layout::kDeviceType503a, layout::kDeviceType513a, layout::kDeviceType523a, layout::kDeviceType533a}) {
+    const layout::BitmapIds b = layout::mainBitmapIds(type);
+    v.insert(v.end(), {b.background, b.hover, b.pressed});
+  }
+  return v;
+}
+
+Picture mainWindowPicture(int id) {
+  for (int type : {layout::kDeviceType503a, layout::kDeviceType513a, layout::kDeviceType523a, layout::kDeviceType533a}) {
+    const layout::BitmapIds b = layout::mainBitmapIds(type);
+    Look look;
+    if (id == b.background) look = Look::Background;
+    else if (id == b.hover) look = Look::Hover;
+    else if (id == b.pressed) look = Look::Pressed;
+    else continue;
+    return paintPicture(layout::kMainWidth, layout::kMainHeight, layout::kMainColourKey,
+                        [&](cairo_t* cr) { paintMainWindow(cr, type, look); });
+  }
+  return {};
+}
+
+}  // namespace pavo::skin

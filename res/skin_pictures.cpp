@@ -1,0 +1,41 @@
+#include "res/skin_pictures.h"
+
+#include "res/main_window/main_window_pictures.h"
+#include "res/progress/progress_pictures.h"
+
+namespace pavo::skin {
+namespace {
+
+// One line per dialog.
+struct DialogPictures {
+  std::vector<int> (*ids)();
+  Picture (*render)(int id);
+};
+const DialogPictures kDialogs[] = {
+    {mainWindowPictureIds, mainWindowPicture},
+    {progressPictureIds, progressPicture},
+};
+
+}  // namespace
+
+const std::vector<int>& pictureIds() {
+  static const std::vector<int> ids = [] {
+    std::vector<int> v;
+    for (const DialogPictures& d : kDialogs) {
+      std::vector<int> own = d.ids();
+      v.insert(v.end(), own.begin(), own.end());
+    }
+    return v;
+  }();
+  return ids;
+}
+
+Picture renderPicture(int id) {
+  for (const DialogPictures& d : kDialogs) {
+    Picture p = d.render(id);
+    if (!p.pixels.empty()) return p;
+  }
+  return {};
+}
+
+}  // namespace pavo::skin
