@@ -4,8 +4,10 @@
 // dialogs build their items from these tables and the skin pictures are
 // drawn from them.
 #include <array>
+#include <initializer_list>
 
-#include "app/main_window_layout.h"
+#include "layout/bitmap_ids.h"
+#include "layout/items.h"
 
 namespace pavo::layout {
 
@@ -214,12 +216,5 @@ constexpr std::array<ItemSpec, kMultiSelectFilledItems> multiSelectItems() {
   for (int i = 0; i < kBacklightKeyCount; ++i) items[kMultiSelectFirstKeyItem + i] = lightKeyItem(kLightKeys[i]);
   return items;
 }
-
-// ---- skin bitmap ids ----
-
-constexpr int kLightSettingsBackgroundId = 131;
-constexpr int kLightSettingsActiveId = 132;
-constexpr int kMultiSelectBackgroundId = 142;
-constexpr int kMultiSelectActiveId = 143;
 
 }  // namespace pavo::layout

@@ -1,5 +1,6 @@
 #include "res/skin_pictures.h"
 
+#include "res/backlight/backlight_pictures.h"
 #include "res/main_window/main_window_pictures.h"
 #include "res/progress/progress_pictures.h"
 
@@ -14,6 +15,7 @@ struct DialogPictures {
 const DialogPictures kDialogs[] = {
     {mainWindowPictureIds, mainWindowPicture},
     {progressPictureIds, progressPicture},
+    {backlightPictureIds, backlightPicture},
 };
 
 }  // namespace

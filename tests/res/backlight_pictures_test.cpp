@@ -3,15 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "layout/backlight_layout.h"
+#include "layout/bitmap_ids.h"
+#include "res/skin_pictures.h"
 
 namespace layout = pavo::layout;
-using pavo::skin::backlight::renderPicture;
+using pavo::skin::renderPicture;
 
 namespace {
 
 constexpr std::uint32_t kKeyPixel = 0xFF0103FFu;
 
-std::uint32_t at(const pavo::skin::backlight::Picture& p, int x, int y) {
+std::uint32_t at(const pavo::skin::Picture& p, int x, int y) {
   return p.pixels[static_cast<std::size_t>(y) * p.width + x];
 }
 
@@ -37,7 +39,7 @@ TEST(BacklightPictures, SizesAndTransparency) {
           ASSERT_NE(at(p, x, y), kKeyPixel) << c.id << " key " << k.index;
     for (int y = 40; y < p.height - 40; ++y) ASSERT_NE(at(p, p.width / 2, y), kKeyPixel) << c.id;
   }
-  EXPECT_TRUE(renderPicture(130).pixels.empty());
+  EXPECT_TRUE(pavo::skin::backlightPicture(130).pixels.empty());
 }
 
 // What the dialogs copy from the active pictures differs from the background
