@@ -74,4 +74,11 @@ class Backend {
 void installBackend(Backend* backend);
 Backend* backend();
 
+// Puts the window core back as it is at process start: no backend, no
+// window, queued message, timer, modal loop, capture, pending double click or
+// quit request, the default application name and the system clock. Handles
+// go on counting, so one never names a window of an earlier test. For test
+// fixtures (the headless backend calls it when it starts and ends).
+void resetWindowCore();
+
 }  // namespace pavo::ui

@@ -90,6 +90,14 @@ void installBackend(Backend* b) {
   c.lastPress = {};
 }
 
+void resetWindowCore() {
+  installBackend(nullptr);
+  Core& c = core();
+  c.timerOrder = 0;
+  c.appName = detail::kDefaultAppName;
+  setClock(nullptr);
+}
+
 Backend* backend() { return core().backend.load(); }
 
 bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -53,6 +53,8 @@ struct LastPress {
   Point pt;
 };
 
+inline constexpr char16_t kDefaultAppName[] = u"Pavo";
+
 struct Core {
   std::mutex mutex;
   std::deque<MSG> queue;                        // guarded by mutex
@@ -67,7 +69,7 @@ struct Core {
   std::atomic<int> quitCode{0};
   HWND capture = 0;
   LastPress lastPress;
-  std::u16string appName = u"Pavo";
+  std::u16string appName = kDefaultAppName;
 };
 
 Core& core();

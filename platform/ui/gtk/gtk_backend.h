@@ -16,5 +16,11 @@ bool init(int* argc, char*** argv);
 std::vector<Rect> serverShape(HWND window, bool input);
 // Saves the whole screen as a PNG file.
 bool saveScreenshot(const std::string& path);
+// The innermost open message box on the screen (empty when none is shown),
+// and its answer as a click on one of its buttons would give it.
+Rect messageBoxRect();
+bool answerMessageBox(int answer);
+// Where the edits of a window are laid out now, in its client pixels.
+std::vector<Rect> editRects(HWND parent);
 
 }  // namespace pavo::ui::gtk

@@ -35,31 +35,48 @@ std::string cssColor(COLORREF c) {
 class GtkEdit final : public NativeEdit {
  public:
   GtkEdit(GtkWidget* fixed, const EditStyle& style) : fixed_(fixed), style_(style) {
+    // The view sits in a scrolled frame: a fixed layout gives a child at
+    // least its natural size, so a bare view would grow with its text. The
+    // frame keeps the edit's rectangle and scrolls the text inside, with no
+    // bars over the picture.
+    frame_ = gtk_scrolled_window_new(nullptr, nullptr);
+    g_object_ref_sink(frame_);
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(frame_), GTK_POLICY_EXTERNAL, GTK_POLICY_EXTERNAL);
+    gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(frame_), GTK_SHADOW_NONE);
     view_ = gtk_text_view_new();
-    g_object_ref_sink(view_);
     GtkTextView* tv = GTK_TEXT_VIEW(view_);
     gtk_text_view_set_editable(tv, !style.readOnly);
     gtk_text_view_set_cursor_visible(tv, style.caret);
     gtk_text_view_set_wrap_mode(tv, style.wordWrap ? GTK_WRAP_WORD_CHAR : GTK_WRAP_NONE);
     gtk_text_view_set_accepts_tab(tv, FALSE);
     if (style.readOnly && !style.caret) gtk_widget_set_can_focus(view_, FALSE);
+    gtk_container_add(GTK_CONTAINER(frame_), view_);
     css_ = gtk_css_provider_new();
-    gtk_style_context_add_provider(gtk_widget_get_style_context(view_), GTK_STYLE_PROVIDER(css_),
-                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    gtk_fixed_put(GTK_FIXED(fixed_), view_, 0, 0);
+    for (GtkWidget* w : {frame_, view_}) {
+      gtk_style_context_add_provider(gtk_widget_get_style_context(w), GTK_STYLE_PROVIDER(css_),
+                                     GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    }
+    gtk_fixed_put(GTK_FIXED(fixed_), frame_, 0, 0);
     updateCss();
-    gtk_widget_show(view_);
+    gtk_widget_show_all(frame_);
   }
   ~GtkEdit() override {
-    if (gtk_widget_get_parent(view_) != nullptr) gtk_container_remove(GTK_CONTAINER(fixed_), view_);
-    gtk_widget_destroy(view_);
-    g_object_unref(view_);
+    if (gtk_widget_get_parent(frame_) != nullptr) gtk_container_remove(GTK_CONTAINER(fixed_), frame_);
+    gtk_widget_destroy(frame_);
+    g_object_unref(frame_);
     g_object_unref(css_);
   }
   void setText(const std::u16string& text) override {
     text_ = text;
     std::string s = toGtkText(text);
-    gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view_)), s.c_str(), static_cast<gint>(s.size()));
+    GtkTextBuffer* b = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view_));
+    gtk_text_buffer_set_text(b, s.c_str(), static_cast<gint>(s.size()));
+    // New text shows from its first line.
+    GtkTextIter start;
+    gtk_text_buffer_get_start_iter(b, &start);
+    gtk_text_buffer_place_cursor(b, &start);
+    GtkAdjustment* v = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(frame_));
+    gtk_adjustment_set_value(v, gtk_adjustment_get_lower(v));
   }
   std::u16string text() const override {
     if (style_.readOnly) return text_;
@@ -76,8 +93,8 @@ class GtkEdit final : public NativeEdit {
     return fromUtf8(utf8);
   }
   void setRect(const Rect& r) override {
-    gtk_fixed_move(GTK_FIXED(fixed_), view_, r.left, r.top);
-    gtk_widget_set_size_request(view_, std::max(r.Width(), 1), std::max(r.Height(), 1));
+    gtk_fixed_move(GTK_FIXED(fixed_), frame_, r.left, r.top);
+    gtk_widget_set_size_request(frame_, std::max(r.Width(), 1), std::max(r.Height(), 1));
   }
   void setFont(int index) override {
     font_ = index;
@@ -88,18 +105,20 @@ class GtkEdit final : public NativeEdit {
     background_ = background;
     updateCss();
   }
-  void setVisible(bool visible) override { gtk_widget_set_visible(view_, visible); }
-  void setEnabled(bool enabled) override { gtk_widget_set_sensitive(view_, enabled); }
+  void setVisible(bool visible) override { gtk_widget_set_visible(frame_, visible); }
+  void setEnabled(bool enabled) override { gtk_widget_set_sensitive(frame_, enabled); }
 
  private:
   void updateCss() {
-    std::string css = "textview, textview text { color: " + cssColor(textColor_) +
+    std::string css = "scrolledwindow { border: 0; padding: 0; background-color: " + cssColor(background_) +
+                      "; } textview, textview text { color: " + cssColor(textColor_) +
                       "; background-color: " + cssColor(background_) +
                       "; font-family: \"DejaVu Sans\", \"WenQuanYi Micro Hei\", sans-serif; font-size: " +
                       std::to_string(fontPixelHeight(font_)) + "px; padding: 0; caret-color: transparent; }";
     gtk_css_provider_load_from_data(css_, css.c_str(), -1, nullptr);
   }
   GtkWidget* fixed_;
+  GtkWidget* frame_;
   GtkWidget* view_;
   GtkCssProvider* css_;
   EditStyle style_;
@@ -115,6 +134,23 @@ std::unique_ptr<NativeEdit> GtkBackend::createEdit(HWND parent, const EditStyle&
   NativeWindow* n = find(parent);
   if (n == nullptr) return nullptr;
   return std::make_unique<GtkEdit>(n->fixed, style);
+}
+
+std::vector<Rect> editRects(HWND parent) {
+  std::vector<Rect> out;
+  auto* b = static_cast<GtkBackend*>(backend());
+  NativeWindow* n = b != nullptr ? b->find(parent) : nullptr;
+  if (n == nullptr) return out;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(n->fixed));
+  for (GList* c = children; c != nullptr; c = c->next) {
+    auto* w = static_cast<GtkWidget*>(c->data);
+    if (!GTK_IS_SCROLLED_WINDOW(w)) continue;
+    GtkAllocation a;
+    gtk_widget_get_allocation(w, &a);
+    out.push_back({a.x, a.y, a.x + a.width, a.y + a.height});
+  }
+  g_list_free(children);
+  return out;
 }
 
 }  // namespace pavo::ui::gtk

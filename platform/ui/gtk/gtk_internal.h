@@ -47,6 +47,8 @@ class GtkBackend final : public Backend {
     return it == windows_.end() ? nullptr : it->second.get();
   }
   static GtkBackend& self() { return *static_cast<GtkBackend*>(backend()); }
+  // The message boxes open now, innermost last.
+  const std::vector<GtkWidget*>& boxes() const { return boxes_; }
 
  private:
   static HWND handleOf(gpointer key) { return static_cast<HWND>(reinterpret_cast<std::uintptr_t>(key)); }
@@ -62,6 +64,7 @@ class GtkBackend final : public Backend {
   std::unordered_map<HWND, std::unique_ptr<NativeWindow>> windows_;
   guint32 lastTime_ = GDK_CURRENT_TIME;
   guint lastButton_ = 1;
+  std::vector<GtkWidget*> boxes_;
 };
 
 }  // namespace pavo::ui::gtk

@@ -7,7 +7,9 @@ namespace pavo::ui::gtk {
 
 int GtkBackend::messageBox(HWND owner, const std::u16string& text, const std::u16string& caption, UINT type) {
   NativeWindow* o = find(owner);
-  if (o != nullptr && o->window == nullptr) o = nullptr;
+  // An owner that is not on the screen gives no place to centre on (it
+  // would put the box at the screen's corner): the screen does.
+  if (o != nullptr && (o->window == nullptr || !gtk_widget_get_mapped(o->window))) o = nullptr;
   UINT icon = type & MB_ICONMASK;
   GtkMessageType kind = icon == MB_ICONQUESTION      ? GTK_MESSAGE_QUESTION
                         : icon == MB_ICONEXCLAMATION ? GTK_MESSAGE_WARNING
@@ -25,11 +27,33 @@ int GtkBackend::messageBox(HWND owner, const std::u16string& text, const std::u1
                    }),
                    &response);
   gtk_widget_show_all(box);
+  boxes_.push_back(box);
   // Our own loop, so posts and timers go on while the box is open.
   while (response == 0 && !QuitRequested()) PumpMessage(true);
+  boxes_.pop_back();
   gtk_widget_destroy(box);
   if (!yesNo) return IDOK;
   return response == GTK_RESPONSE_YES ? IDYES : IDNO;
+}
+
+Rect messageBoxRect() {
+  auto* b = static_cast<GtkBackend*>(backend());
+  if (b == nullptr || b->boxes().empty()) return {};
+  GdkWindow* gw = gtk_widget_get_window(b->boxes().back());
+  if (gw == nullptr || !gdk_window_is_visible(gw)) return {};
+  gdk_display_sync(gdk_window_get_display(gw));
+  int x = 0, y = 0;
+  gdk_window_get_origin(gw, &x, &y);
+  return {x, y, x + gdk_window_get_width(gw), y + gdk_window_get_height(gw)};
+}
+
+bool answerMessageBox(int answer) {
+  auto* b = static_cast<GtkBackend*>(backend());
+  if (b == nullptr || b->boxes().empty()) return false;
+  gtk_dialog_response(GTK_DIALOG(b->boxes().back()), answer == IDYES  ? GTK_RESPONSE_YES
+                                                      : answer == IDNO ? GTK_RESPONSE_NO
+                                                                       : GTK_RESPONSE_OK);
+  return true;
 }
 
 }  // namespace pavo::ui::gtk

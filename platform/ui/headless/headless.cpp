@@ -89,6 +89,8 @@ class HeadlessEdit final : public NativeEdit {
 // ---- backend ----
 
 HeadlessBackend::HeadlessBackend(Size screen) : clock_(*this), uiThread_(std::this_thread::get_id()), screen_(screen) {
+  // Nothing an earlier test left in the window core reaches this one.
+  resetWindowCore();
   previousClock_ = setClock(&clock_);
   installBackend(this);
 }
@@ -100,6 +102,7 @@ HeadlessBackend::~HeadlessBackend() {
   }
   installBackend(nullptr);
   clock_.drainSleepers();
+  resetWindowCore();
   setClock(previousClock_);
 }
 

@@ -12,6 +12,12 @@
 using namespace pavo::ui;
 using namespace pavo::res;
 
+namespace pavo::ui {
+void PrintTo(const Rect& r, std::ostream* os) {
+  *os << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
+}
+}  // namespace pavo::ui
+
 namespace {
 
 const std::string kShot = std::string(PAVO_ARTIFACT_DIR) + "/ui_gtk_smoke.png";
@@ -137,6 +143,82 @@ TEST(GtkSmoke, SkinnedWindowShapePostsNestedDialogAndScreenshot) {
     }
   }
   EXPECT_GT(reddish, 20);
+}
+
+// Opens a box owned by a window at `where` (shown or not) and reads where
+// the box appeared before answering it.
+struct BoxOwner : Window {
+  Rect box;
+  void OnTimer(UINT_PTR id) override {
+    box = gtk::messageBoxRect();
+    if (!box.IsEmpty() || id == 2) {
+      KillTimer(1);
+      KillTimer(2);
+      gtk::answerMessageBox(IDOK);
+    }
+  }
+};
+
+TEST(GtkSmoke, MessageBoxCentresOnAShownOwnerElseOnTheScreen) {
+  const Size screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  struct Case {
+    bool shown;
+    Rect owner;
+  };
+  for (const Case c : {Case{false, {900, 700, 1200, 900}}, Case{true, {100, 100, 700, 500}}}) {
+    SCOPED_TRACE(c.shown);
+    BoxOwner w;
+    ASSERT_TRUE(w.Create(nullptr));
+    w.MoveWindow(c.owner);
+    if (c.shown) w.ShowWindow(SW_SHOW);
+    w.SetTimer(1, 100);
+    w.SetTimer(2, 5000);  // gives up
+    EXPECT_EQ(w.MessageBox(u"Keyboard is not connected!"), IDOK);
+    ASSERT_FALSE(w.box.IsEmpty());
+    const Rect area = c.shown ? c.owner : Rect{0, 0, screen.cx, screen.cy};
+    EXPECT_NEAR(w.box.left + w.box.Width() / 2, area.left + area.Width() / 2, 2);
+    EXPECT_NEAR(w.box.top + w.box.Height() / 2, area.top + area.Height() / 2, 2);
+  }
+}
+
+// The main window's panel (933 x 144 at scale 1, font 13) at three scales,
+// each holding nine lines: more than fits.
+class Panels : public Dialog {
+ public:
+  static constexpr double kScales[] = {1.0, 4.0 / 3.0, 2.0};
+  Rect expected[3];
+  std::vector<Rect> laidOut;
+  bool OnInitDialog() override {
+    MoveWindow(0, 0, 1900, 1000);
+    std::u16string nine;
+    for (int i = 1; i <= 9; ++i) nine += u"Line " + std::u16string(1, static_cast<char16_t>(u'0' + i)) + u"\r\n";
+    int top = 10;
+    for (int i = 0; i < 3; ++i) {
+      const double s = kScales[i];
+      expected[i] = {10, top, 10 + static_cast<int>(933 * s), top + static_cast<int>(144 * s)};
+      top = expected[i].bottom + 10;
+      edits_[i].Create(*this, 1001 + i);
+      edits_[i].MoveWindow(expected[i].left, expected[i].top, expected[i].Width(), expected[i].Height());
+      edits_[i].SetFont(std::min(49, static_cast<int>(13 * s)));
+      edits_[i].SetWindowText(nine);
+    }
+    SetTimer(1, 400);
+    return true;
+  }
+  void OnTimer(UINT_PTR) override {
+    laidOut = gtk::editRects(GetSafeHwnd());
+    EndDialog(IDOK);
+  }
+
+ private:
+  Edit edits_[3];
+};
+
+TEST(GtkSmoke, EditKeepsItsRectangleWhateverItsText) {
+  Panels d;
+  ASSERT_EQ(d.DoModal(), IDOK);
+  ASSERT_EQ(d.laidOut.size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(d.laidOut[i], d.expected[i]) << "scale " << Panels::kScales[i];
 }
 
 }  // namespace
