@@ -6,6 +6,7 @@
 
 #include "platform/ui/clock.h"
 #include "platform/ui/window_core.h"
+#include "platform/ui/window_gone.h"
 
 namespace pavo::ui {
 namespace detail {
@@ -39,6 +40,7 @@ void forgetWindow(HWND hwnd) {
   std::erase(c.dirty, hwnd);
   if (c.capture == hwnd) c.capture = 0;
   if (c.lastPress.hwnd == hwnd) c.lastPress = {};
+  NotifyWindowGone(hwnd);
 }
 
 }  // namespace detail

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/ui/clock.h"
+#include "platform/ui/tray_icon.h"
 #include "platform/ui/window_core.h"
 
 namespace pavo::ui {
@@ -162,6 +163,8 @@ void Window::ShowWindow(int command) {
   bool visible = command != SW_HIDE;
   if (visible == visible_) return;
   visible_ = visible;
+  // Without a notification area a window with an icon is iconified instead.
+  if (!visible && IconifyInsteadOfHide(hwnd_)) return;
   if (Backend* b = backend()) b->showWindow(hwnd_, visible);
   if (visible) Invalidate(false);
 }
