@@ -4,8 +4,7 @@
 #include <mutex>
 
 #include "app/rix_app.h"
-#include "backlight/colour_chooser.h"
-#include "backlight/light_frame.h"
+#include "backlight/light_colour.h"
 #include "model/keyboard_config.h"
 
 using namespace pavo::ui;
@@ -45,7 +44,7 @@ void CRixDialogBkLightMultiSelect::OnItemCommand(CSkinItem& item) {
   if (item.id == layout::ID_MULTI_CLOSE) {
     OnCancel();
   } else if (item.id == layout::ID_MULTI_SET_COLOR) {
-    const std::optional<COLORREF> picked = pavo::backlight::ChooseColour(GetSafeHwnd(), RGB(0, 0, 0));
+    const std::optional<COLORREF> picked = pavo::backlight::ChooseLightColour(*this, RGB(0, 0, 0));
     if (!picked) return;
     {
       std::lock_guard<std::mutex> lock(theConfig.modelMutex);

@@ -6,8 +6,7 @@
 #include "app/progress_dialog.h"
 #include "app/rix_app.h"
 #include "backlight/bklight_multi_select_dialog.h"
-#include "backlight/colour_chooser.h"
-#include "backlight/light_frame.h"
+#include "backlight/light_colour.h"
 #include "model/keyboard_config.h"
 
 using namespace pavo::ui;
@@ -80,14 +79,14 @@ void CRixDialogBkLightSettings::PickKeyColour(int lightIndex) {
   if (lightIndex < 1 || lightIndex >= layout::kLightIndexCount) return;
   int (&entry)[3] = workColors[lightIndex];
   const COLORREF initial = pavo::backlight::LightColour(entry);
-  const std::optional<COLORREF> picked = pavo::backlight::ChooseColour(GetSafeHwnd(), initial);
+  const std::optional<COLORREF> picked = pavo::backlight::ChooseLightColour(*this, initial);
   if (!picked || *picked == initial) return;
   SetColour(entry, *picked);
   Invalidate(false);
 }
 
 void CRixDialogBkLightSettings::SetAll() {
-  const std::optional<COLORREF> picked = pavo::backlight::ChooseColour(GetSafeHwnd(), RGB(0, 0, 0));
+  const std::optional<COLORREF> picked = pavo::backlight::ChooseLightColour(*this, RGB(0, 0, 0));
   if (!picked) return;
   for (auto& entry : workColors) SetColour(entry, *picked);
   Invalidate(false);

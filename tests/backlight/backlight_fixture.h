@@ -11,7 +11,7 @@
 #include "app_fixture.h"
 #include "backlight/bklight_multi_select_dialog.h"
 #include "backlight/bklight_settings_dialog.h"
-#include "backlight/colour_chooser.h"
+#include "platform/ui/headless/desktop.h"
 #include "layout/backlight_layout.h"
 
 constexpr pavo::ui::COLORREF kBackground = pavo::ui::RGB(10, 20, 30);
@@ -22,15 +22,6 @@ class BacklightTest : public AppTest {
   void SetUp() override {
     AppTest::SetUp();
     ui.setStallTimeout(3000);
-    previousChooser_ = pavo::backlight::SetColourChooser([this](HWND, pavo::ui::COLORREF initial) {
-      chooserInitial.push_back(initial);
-      std::optional<pavo::ui::COLORREF> answer;
-      if (!chooserAnswers.empty()) {
-        answer = chooserAnswers.front();
-        chooserAnswers.pop_front();
-      }
-      return answer;
-    });
     ui.onModal([this](pavo::ui::Dialog& d) {
       if (auto* s = dynamic_cast<CRixDialogBkLightSettings*>(&d)) {
         if (onSettings) onSettings(*s);
@@ -48,7 +39,6 @@ class BacklightTest : public AppTest {
   }
   void TearDown() override {
     ui.onModal(nullptr);
-    pavo::backlight::SetColourChooser(previousChooser_);
     std::memset(theConfig.areaColor, 0, sizeof theConfig.areaColor);
     AppTest::TearDown();
   }
@@ -100,9 +90,12 @@ class BacklightTest : public AppTest {
   std::function<void(CRixDialogBkLightSettings&)> onSettings;
   std::function<void(CRixDialogBkLightMultiSelect&)> onPanel;
   std::function<void(pavo::ui::Dialog&)> onOther;
-  std::deque<std::optional<pavo::ui::COLORREF>> chooserAnswers;
-  std::vector<pavo::ui::COLORREF> chooserInitial;
+  // The colours each colour dialog opened on, in order.
+  std::vector<pavo::ui::COLORREF> chooserInitial() const {
+    std::vector<pavo::ui::COLORREF> v;
+    for (const auto& r : desk.colorDialogs()) v.push_back(r.initial);
+    return v;
+  }
 
- private:
-  pavo::backlight::ColourChooser previousChooser_;
+  pavo::ui::headless::HeadlessDesktop desk;
 };

@@ -35,7 +35,7 @@ TEST_F(Panel, TickingAndUnticking) {
     key(p, VK_ESCAPE);
   };
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-  EXPECT_TRUE(chooserInitial.empty());
+  EXPECT_TRUE(chooserInitial().empty());
 }
 
 TEST_F(Panel, SetColor) {
@@ -44,7 +44,7 @@ TEST_F(Panel, SetColor) {
   CRixDialogBkLightMultiSelect dlg;
   onPanel = [&](CRixDialogBkLightMultiSelect& p) {
     // A cancelled chooser keeps the panel open and pickedColor as it was.
-    chooserAnswers = {std::nullopt, RGB(1, 2, 3)};
+    desk.scriptColors({std::nullopt, RGB(1, 2, 3)});
     clickItem(p, item(p, layout::ID_MULTI_SET_COLOR));
     EXPECT_TRUE(p.IsModalRunning());
     EXPECT_EQ(theConfig.pickedColor[0], 77);
@@ -52,7 +52,7 @@ TEST_F(Panel, SetColor) {
     clickItem(p, item(p, layout::ID_MULTI_SET_COLOR));
   };
   EXPECT_EQ(dlg.DoModal(), IDOK);
-  EXPECT_EQ(chooserInitial, (std::vector<COLORREF>{RGB(0, 0, 0), RGB(0, 0, 0)}));
+  EXPECT_EQ(chooserInitial(), (std::vector<COLORREF>{RGB(0, 0, 0), RGB(0, 0, 0)}));
   EXPECT_EQ(theConfig.pickedColor[0], 1);
   EXPECT_EQ(theConfig.pickedColor[1], 2);
   EXPECT_EQ(theConfig.pickedColor[2], 3);
@@ -110,7 +110,7 @@ TEST_F(Panel, LabelsTakeNoClicks) {
         // The Set Color caption stays in bitmap pixels, away from its button.
         const CSkinItem& label = item(p, layout::ID_MULTI_SET_COLOR, true);
         click(p, {label.rect.left + 2, label.rect.top + 2});
-        EXPECT_TRUE(chooserInitial.empty());
+        EXPECT_TRUE(chooserInitial().empty());
       }
       clickItem(p, item(p, layout::ID_MULTI_CLOSE));
     };

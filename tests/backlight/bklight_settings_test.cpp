@@ -9,6 +9,7 @@
 #include "backlight_fixture.h"
 
 using namespace pavo::ui;
+using pavo::ui::headless::HeadlessDesktop;
 namespace layout = pavo::layout;
 
 namespace {
@@ -33,10 +34,10 @@ TEST_F(Settings, OpensWithTheModelsColours) {
     EXPECT_EQ(d.hiddenEdit.GetFont(), 13);
     EXPECT_EQ(ui.windowRect(d.GetSafeHwnd()).Width(), layout::kLightSettingsWidth);
     // The chooser is offered the low 8 bits; a cancel keeps the stored value.
-    chooserAnswers = {std::nullopt};
+    desk.scriptColors({std::nullopt});
     clickItem(d, item(d, 129));
-    ASSERT_EQ(chooserInitial.size(), 1u);
-    EXPECT_EQ(chooserInitial[0], RGB(44, 2, 3));
+    ASSERT_EQ(chooserInitial().size(), 1u);
+    EXPECT_EQ(chooserInitial()[0], RGB(44, 2, 3));
     EXPECT_EQ(d.workColors[30][0], 300);
     clickItem(d, item(d, layout::ID_LIGHT_OK));
   };
@@ -56,7 +57,7 @@ TEST_F(Settings, PickingAKeysColour) {
   };
   const Case cases[] = {
       {"new colour", RGB(40, 50, 60), {40, 50, 60}, true},
-      {"same colour", RGB(1, 2, 3), {1, 2, 3}, false},
+      {"same colour", HeadlessDesktop::kUnchanged, {1, 2, 3}, false},
       {"cancelled", std::nullopt, {1, 2, 3}, false},
   };
   for (const Case& c : cases) {
@@ -68,11 +69,14 @@ TEST_F(Settings, PickingAKeysColour) {
       ui.mouse(d.GetSafeHwnd(), MouseInput::Move, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
       ui.runUntilIdle();
       const int paints = ui.paintCount(d.GetSafeHwnd());
-      chooserInitial.clear();
-      chooserAnswers = {c.answer};
+      const std::size_t asked = desk.colorDialogs().size();
+      desk.scriptColors({c.answer});
       clickItem(d, item(d, 99 + 5));
-      ASSERT_EQ(chooserInitial.size(), 1u);
-      EXPECT_EQ(chooserInitial[0], RGB(1, 2, 3));
+      ASSERT_EQ(desk.colorDialogs().size(), asked + 1);
+      const auto& record = desk.colorDialogs().back();
+      EXPECT_EQ(record.initial, RGB(1, 2, 3));
+      EXPECT_EQ(record.owner, d.GetSafeHwnd());
+      EXPECT_EQ(record.flags, CC_FULLOPEN | CC_RGBINIT);
       EXPECT_EQ(d.workColors[5][0], c.want[0]);
       EXPECT_EQ(d.workColors[5][1], c.want[1]);
       EXPECT_EQ(d.workColors[5][2], c.want[2]);
@@ -94,9 +98,9 @@ TEST_F(Settings, DefaultAndSetAllCoverIndexZero) {
     EXPECT_EQ(colours(d.workColors), std::vector<int>(layout::kLightIndexCount * 3, 0));
     EXPECT_EQ(colours(theConfig.areaColor), before);  // the model is not touched
 
-    chooserAnswers = {std::nullopt, RGB(1, 128, 255)};
+    desk.scriptColors({std::nullopt, RGB(1, 128, 255)});
     clickItem(d, item(d, layout::ID_LIGHT_SET_ALL));
-    EXPECT_EQ(chooserInitial.back(), RGB(0, 0, 0));
+    EXPECT_EQ(chooserInitial().back(), RGB(0, 0, 0));
     EXPECT_EQ(colours(d.workColors), std::vector<int>(layout::kLightIndexCount * 3, 0));
     clickItem(d, item(d, layout::ID_LIGHT_SET_ALL));
     for (int i = 0; i < layout::kLightIndexCount; ++i) {
@@ -119,7 +123,7 @@ TEST_F(Settings, MultiKeyColoursTheTickedKeys) {
     EXPECT_EQ(colours(p.shownColors), colours(dlg.workColors));
     clickItem(p, item(p, 99 + 3));
     clickItem(p, item(p, 99 + 87));
-    chooserAnswers = {RGB(10, 20, 30)};
+    desk.scriptColors({RGB(10, 20, 30)});
     clickItem(p, item(p, layout::ID_MULTI_SET_COLOR));
   };
   onSettings = [&](CRixDialogBkLightSettings& d) {
@@ -321,7 +325,7 @@ TEST_F(Settings, LabelsTakeNoClicks) {
         EXPECT_EQ(ui.drags().back().hitCode, HTCAPTION);
         EXPECT_TRUE(d.IsModalRunning());
       }
-      EXPECT_TRUE(chooserInitial.empty());
+      EXPECT_TRUE(chooserInitial().empty());
       EXPECT_EQ(colours(d.workColors), before);
       EXPECT_TRUE(ui.messageBoxes().empty());
       clickItem(d, item(d, layout::ID_LIGHT_CANCEL));
@@ -405,7 +409,7 @@ TEST_F(Settings, ColoursSurviveTheKeyboardARestartAndAProfile) {
   {
     CRixDialogBkLightSettings dlg;
     onSettings = [&](CRixDialogBkLightSettings& d) {
-      chooserAnswers = {RGB(10, 20, 30), RGB(200, 100, 50), RGB(255, 0, 0)};
+      desk.scriptColors({RGB(10, 20, 30), RGB(200, 100, 50), RGB(255, 0, 0)});
       clickItem(d, item(d, layout::ID_LIGHT_SET_ALL));
       clickItem(d, item(d, 99 + 5));
       clickItem(d, item(d, 99 + 70));

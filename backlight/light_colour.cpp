@@ -1,4 +1,6 @@
-#include "backlight/light_frame.h"
+#include "backlight/light_colour.h"
+
+#include "platform/ui/color_dialog.h"
 
 namespace pavo::backlight {
 
@@ -16,6 +18,12 @@ void DrawLightFrame(ui::Canvas& mem, const ui::Rect& windowRect, float scale, ui
   band(l, b, r, b + 2.0);              // bottom
   mem.SelectPen(oldPen);
   mem.SelectBrush(oldBrush);
+}
+
+std::optional<ui::COLORREF> ChooseLightColour(ui::Window& owner, ui::COLORREF initial) {
+  ui::CColorDialog dlg(initial, ui::CC_FULLOPEN | ui::CC_RGBINIT, &owner);
+  if (dlg.DoModal() != ui::IDOK) return std::nullopt;
+  return dlg.GetColor();
 }
 
 }  // namespace pavo::backlight
