@@ -7,6 +7,7 @@
 #include <vector>
 
 class CXmlDocument;
+class CXmlWriter;
 constexpr int PLAY_TIMES = 0;
 constexpr int PLAY_WHILE_HELD = 1;
 constexpr int PLAY_TOGGLE = 2;
@@ -47,16 +48,22 @@ class CKeyList {
 
   int Count() const { return static_cast<int>(items.size()); }
 
-  // XML form: a "List" element with one "x" per item. Reading skips item IDs
-  // outside 0..XML_ITEM_LIMIT-1, ignores lists nested deeper than
-  // XML_DEPTH_LIMIT and takes every item, and every entry an ID makes room
-  // for, from budget; an item the budget cannot pay for is skipped.
+  // XML form: a "List" element with one "x" per item, each holding its
+  // item's "List". Reading takes every item, and every entry an ID makes room
+  // for, from budget. It skips negative IDs, and is false (the list then
+  // partly read) for a text beyond its limits: an ID of XML_ITEM_LIMIT or
+  // more, a "List" nested deeper than XML_DEPTH_LIMIT (the outermost being
+  // 1), or more entries than the budget pays for. A load never keeps part of
+  // such a text.
   static constexpr int XML_ITEM_LIMIT = 4096;
   static constexpr int XML_DEPTH_LIMIT = 8;
   static constexpr long long XML_ITEM_BUDGET = 1 << 19;
-  bool WriteXml(CXmlDocument& doc) const;
+  void WriteXml(CXmlWriter& out) const;
   bool ReadXml(CXmlDocument& doc);
   bool ReadXml(CXmlDocument& doc, long long& budget);
+  // Whether reading this list's XML back, as the outermost list at depth,
+  // takes it whole within the limits above; takes its items from budget.
+  bool FitsXmlLimits(long long& budget, int depth = 1) const;
 
   int SizeOfView = 0;
   int ViewStartAt = 0;

@@ -10,25 +10,22 @@
 #include "model/keyboard_config.h"
 #include "platform/strings/u16.h"
 #include "xml/xml_document.h"
+#include "xml/xml_writer.h"
 
 namespace {
-
-using pavo::str::parseInt;
 
 constexpr char16_t kDeclaration[] = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
 
 constexpr std::u16string_view kAreaFields[] = {u"ID", u"Red", u"Green", u"Blue"};
 constexpr std::u16string_view kKeyFields[] = {u"ID", u"Level", u"Mode", u"HWCode"};
 
-// The four numbers as attributes of the current element, in order.
-void setInts(CXmlDocument& doc, const std::u16string_view (&names)[4], const int (&numbers)[4]) {
-  std::u16string text[4];
-  std::u16string_view values[4];
-  for (int k = 0; k < 4; ++k) {
-    text[k] = pavo::str::formatInt(numbers[k]);
-    values[k] = text[k];
-  }
-  doc.SetAttributesAt(doc.currentPos, names, values, 4);
+int number(std::u16string_view raw) { return RawAttributeInt(raw); }
+
+// An element with four numbers as its attributes, in order.
+void writeInts(CXmlWriter& out, std::u16string_view name, const std::u16string_view (&names)[4],
+               const int (&numbers)[4]) {
+  out.Open(name);
+  for (int k = 0; k < 4; ++k) out.Attribute(names[k], numbers[k]);
 }
 
 // What a load gathers before it touches the model; whatever the file lacks
@@ -50,84 +47,88 @@ bool enterSection(CXmlDocument& doc, const char16_t* name) {
 }
 
 void readColors(CXmlDocument& doc, ProfileStaging& s) {
-  std::u16string v[4];
+  std::u16string_view v[4];
   while (doc.FindElement(u"AREA")) {
-    doc.GetAttributesAt(doc.currentPos, kAreaFields, v, 4);
-    int id = parseInt(v[0]);
+    doc.GetRawAttributesAt(doc.currentPos, kAreaFields, v, 4);
+    int id = number(v[0]);
     if (id < 0 || id >= KEY_INDEX_COUNT) continue;
-    for (int k = 0; k < 3; ++k) s.color[id][k] = std::clamp(parseInt(v[k + 1]), 0, 255);
+    for (int k = 0; k < 3; ++k) s.color[id][k] = std::clamp(number(v[k + 1]), 0, 255);
   }
 }
 
-void readKeys(CXmlDocument& doc, ProfileStaging& s, long long& budget) {
-  std::u16string v[4];
+// False when a list is beyond the reader's limits.
+bool readKeys(CXmlDocument& doc, ProfileStaging& s, long long& budget) {
+  std::u16string_view v[4];
   while (doc.FindElement(u"KEY")) {
-    doc.GetAttributesAt(doc.currentPos, kKeyFields, v, 4);
-    int key = parseInt(v[0]);
-    int layer = parseInt(v[1]);
+    doc.GetRawAttributesAt(doc.currentPos, kKeyFields, v, 4);
+    int key = number(v[0]);
+    int layer = number(v[1]);
     if (key < 0 || key >= KEY_INDEX_COUNT || layer < 0 || layer > 1) continue;
     int e = key * 2 + layer;
-    int mode = parseInt(v[2]);
-    int code = parseInt(v[3]);
+    int mode = number(v[2]);
+    int code = number(v[3]);
     s.mode[e] = (mode >= KEY_MODE_NONE && mode <= KEY_MODE_POWER) ? mode : KEY_MODE_NONE;
     s.code[e] = (code >= 0 && code <= 255) ? code : 0;
     if (!doc.IntoElement()) continue;
     if (doc.FindElement(u"ComboKey") && doc.IntoElement()) {
-      s.list[e].ReadXml(doc, budget);
+      if (!s.list[e].ReadXml(doc, budget)) return false;
       doc.OutOfElement();
     }
     doc.OutOfElement();
   }
+  return true;
 }
 
 }  // namespace
 
 bool CKeyboardConfig::SaveProfile(const std::u16string& path) const {
-  CXmlDocument doc;
-  doc.SetDocument(kDeclaration);
+  std::u16string text = kDeclaration;
   {
     std::lock_guard<std::mutex> lock(modelMutex);
-    doc.AddElementAt(u"PAVO", u"", 0);
-    doc.IntoElement();
     const std::pair<const char16_t*, const CKeyList*> sections[] = {
         {u"PredefinedCombo", &predefinedCombos},
         {u"PredefinedMacro", &predefinedMacros},
         {u"PredefinedEmu", &predefinedEmus},
     };
+    // What could not be loaded back whole is not saved.
+    long long budget = CKeyList::XML_ITEM_BUDGET;
+    for (const auto& section : sections)
+      if (!section.second->FitsXmlLimits(budget)) return false;
+    for (int e = 2; e < KEY_ENTRY_COUNT; ++e)
+      if (!keyList[e].FitsXmlLimits(budget)) return false;
+
+    CXmlWriter out(text);
+    out.Open(u"PAVO");
     for (const auto& [name, list] : sections) {
-      doc.AddElementAt(name, u"", 0);
-      doc.IntoElement();
-      list->WriteXml(doc);
-      doc.OutOfElement();
+      out.Open(name);
+      list->WriteXml(out);
+      out.Close();
     }
 
-    doc.AddElementAt(u"BackgroundLightSettings", u"", 0);
-    doc.IntoElement();
+    out.Open(u"BackgroundLightSettings");
     for (int i = 1; i < KEY_INDEX_COUNT; ++i) {
-      doc.AddElementAt(u"AREA", u"", 0);
-      setInts(doc, kAreaFields, {i, areaColor[i][0], areaColor[i][1], areaColor[i][2]});
+      writeInts(out, u"AREA", kAreaFields, {i, areaColor[i][0], areaColor[i][1], areaColor[i][2]});
+      out.Close();
     }
-    doc.OutOfElement();
+    out.Close();
 
-    doc.AddElementAt(u"CurrentSettings", u"", 0);
-    doc.IntoElement();
+    out.Open(u"CurrentSettings");
     for (int key = 1; key < KEY_INDEX_COUNT; ++key) {
       for (int layer = 0; layer < 2; ++layer) {
         int e = key * 2 + layer;
-        doc.AddElementAt(u"KEY", u"", 0);
-        setInts(doc, kKeyFields, {key, layer, keyMode[e], keyHwCode[e]});
-        doc.IntoElement();
-        doc.AddElementAt(u"ComboKey", u"", 0);
-        doc.IntoElement();
-        keyList[e].WriteXml(doc);
-        doc.OutOfElement();
-        doc.OutOfElement();
+        writeInts(out, u"KEY", kKeyFields, {key, layer, keyMode[e], keyHwCode[e]});
+        out.Open(u"ComboKey");
+        keyList[e].WriteXml(out);
+        out.Close();
+        out.Close();
       }
     }
-    doc.OutOfElement();
-    doc.OutOfElement();
+    out.Close();
+    out.Close();
   }
-  return CXmlDocument::SaveFile(path, doc.documentText, doc.flags, doc.resultLog);
+  int flags = 0;
+  std::u16string log;
+  return CXmlDocument::SaveFile(path, text, flags, log);
 }
 
 bool CKeyboardConfig::LoadProfile(const std::u16string& path) {
@@ -143,7 +144,7 @@ bool CKeyboardConfig::LoadProfile(const std::u16string& path) {
   const char16_t* names[] = {u"PredefinedCombo", u"PredefinedMacro", u"PredefinedEmu"};
   for (int i = 0; i < 3; ++i) {
     if (!enterSection(doc, names[i])) continue;
-    lists[i]->ReadXml(doc, budget);
+    if (!lists[i]->ReadXml(doc, budget)) return false;
     doc.OutOfElement();
   }
   if (enterSection(doc, u"BackgroundLightSettings")) {
@@ -151,7 +152,7 @@ bool CKeyboardConfig::LoadProfile(const std::u16string& path) {
     doc.OutOfElement();
   }
   if (enterSection(doc, u"CurrentSettings")) {
-    readKeys(doc, *s, budget);
+    if (!readKeys(doc, *s, budget)) return false;
     doc.OutOfElement();
   }
 

@@ -3,24 +3,30 @@
 
 using namespace pavo::xml_detail;
 
-namespace {
-
-void AppendEscaped(std::u16string& out, std::u16string_view text, int mode) {
-  for (char16_t c : text) {
+void AppendXmlEntities(std::u16string& out, std::u16string_view text, int mode) {
+  const bool attribute = mode == XML_ESCAPE_ATTRIBUTE;
+  size_t run = 0;  // start of the characters not yet appended
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c > u'>') continue;
+    const char16_t* rep;
     switch (c) {
-      case u'&': out += u"&amp;"; break;
-      case u'<': out += u"&lt;"; break;
-      case u'>': out += u"&gt;"; break;
-      case u'"':
-        if (mode == XML_ESCAPE_ATTRIBUTE) out += u"&quot;"; else out.push_back(c);
-        break;
-      case u'\'':
-        if (mode == XML_ESCAPE_ATTRIBUTE) out += u"&apos;"; else out.push_back(c);
-        break;
-      default: out.push_back(c);
+      case u'&': rep = u"&amp;"; break;
+      case u'<': rep = u"&lt;"; break;
+      case u'>': rep = u"&gt;"; break;
+      case u'"': rep = attribute ? u"&quot;" : nullptr; break;
+      case u'\'': rep = attribute ? u"&apos;" : nullptr; break;
+      default: rep = nullptr; break;
     }
+    if (!rep) continue;
+    out.append(text.data() + run, i - run);
+    out += rep;
+    run = i + 1;
   }
+  out.append(text.data() + run, text.size() - run);
 }
+
+namespace {
 
 struct Attr {
   const char16_t* name;
@@ -32,7 +38,7 @@ struct Attr {
 std::u16string EncodeXmlEntities(std::u16string_view text, int mode) {
   std::u16string out;
   out.reserve(text.size() + text.size() / 10 + 7);
-  AppendEscaped(out, text, mode);
+  AppendXmlEntities(out, text, mode);
   return out;
 }
 

@@ -63,9 +63,14 @@ void AddResult(std::u16string& log, std::u16string_view word, std::u16string_vie
                int number = -1, int number2 = -1, int flags = 0);
 
 std::u16string EncodeXmlEntities(std::u16string_view text, int mode);
+void AppendXmlEntities(std::u16string& out, std::u16string_view text, int mode);
 // Resolves references in the first count characters (all when count < 0).
 std::u16string DecodeXmlEntities(std::u16string_view text, int count = -1);
 std::u16string WrapCData(std::u16string_view text);
+// A value as GetRawAttributesAt gives it, read as a decimal int the way
+// pavo::str::parseInt reads text, or as text, references resolved.
+int RawAttributeInt(std::u16string_view raw);
+void AssignRawAttribute(std::u16string& out, std::u16string_view raw);
 
 // Windows code page of an encoding name: 0 ANSI (empty name),
 // XML_ENCODING_UTF32 for "UTF-32...", -1 for a name not known.
@@ -157,6 +162,10 @@ class CXmlDocument {
   std::u16string GetAttributeAt(int index, std::u16string_view name) const;
   // Each value as GetAttributeAt gives it, the tag read once.
   void GetAttributesAt(int index, const std::u16string_view* names, std::u16string* values, int count) const;
+  // The same values as they stand in the text, references not resolved (an
+  // empty view for a missing one); valid until the text changes.
+  void GetRawAttributesAt(int index, const std::u16string_view* names, std::u16string_view* values,
+                          int count) const;
   bool SetAttributeAt(int index, std::u16string_view name, std::u16string_view value);
   // Each in turn as SetAttributeAt sets it, the tag read once; false when
   // any of them was refused.

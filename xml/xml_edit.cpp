@@ -322,16 +322,17 @@ std::u16string CXmlDocument::GetAttributeAt(int index, std::u16string_view name)
       std::u16string_view(documentText.data() + a.valueBegin, static_cast<size_t>(a.valueEnd - a.valueBegin)));
 }
 
-void CXmlDocument::GetAttributesAt(int index, const std::u16string_view* names, std::u16string* values,
-                                   int count) const {
-  for (int i = 0; i < count; ++i) values[i].clear();
+void CXmlDocument::GetRawAttributesAt(int index, const std::u16string_view* names, std::u16string_view* values,
+                                     int count) const {
+  for (int i = 0; i < count; ++i) values[i] = {};
   index = ValidIndex(index);
   if (!index || nodeKind != XML_NODE_ELEMENT) return;
   const XmlElementRecord& r = records[index];
   const int limit = r.start + r.startTagLength - 1;
   if (limit > static_cast<int>(documentText.size())) return;
-  // One walk over a plain tag serves every name; others go one by one.
   const char16_t* t = documentText.data();
+  auto view = [t](int begin, int end) { return std::u16string_view(t + begin, static_cast<size_t>(end - begin)); };
+  // One walk over a plain tag serves every name; others go one by one.
   constexpr int kMaxPairs = 32;
   int pairs[kMaxPairs][3];
   int n = 0, tagNameEnd;
@@ -344,16 +345,42 @@ void CXmlDocument::GetAttributesAt(int index, const std::u16string_view* names, 
     return false;
   });
   if (!plain || n == kMaxPairs) {
-    for (int i = 0; i < count; ++i) values[i] = GetAttributeAt(index, names[i]);
+    for (int i = 0; i < count; ++i) {
+      if (names[i].empty()) continue;
+      AttrFound a = ScanAttributes(t, r.start + 1, limit, names[i], true, false);
+      if (a.found) values[i] = view(a.valueBegin, a.valueEnd);
+    }
     return;
   }
   for (int i = 0; i < count; ++i) {
     for (int k = 0; k < n; ++k) {
       if (!PlainNameMatches(t, pairs[k][0], pairs[k][1], names[i])) continue;
-      const int vb = pairs[k][1] + 2;
-      values[i] = DecodeXmlEntities(std::u16string_view(t + vb, static_cast<size_t>(pairs[k][2] - vb)));
+      values[i] = view(pairs[k][1] + 2, pairs[k][2]);
       break;
     }
+  }
+}
+
+int RawAttributeInt(std::u16string_view raw) {
+  if (raw.find(u'&') == std::u16string_view::npos) return pavo::str::parseInt(raw);
+  return pavo::str::parseInt(DecodeXmlEntities(raw));
+}
+
+void AssignRawAttribute(std::u16string& out, std::u16string_view raw) {
+  if (raw.find(u'&') == std::u16string_view::npos)
+    out.assign(raw);
+  else
+    out = DecodeXmlEntities(raw);
+}
+
+void CXmlDocument::GetAttributesAt(int index, const std::u16string_view* names, std::u16string* values,
+                                   int count) const {
+  constexpr int kChunk = 16;
+  std::u16string_view raw[kChunk];
+  for (int from = 0; from < count; from += kChunk) {
+    const int n = std::min(kChunk, count - from);
+    GetRawAttributesAt(index, names + from, raw, n);
+    for (int i = 0; i < n; ++i) values[from + i] = DecodeXmlEntities(raw[i]);
   }
 }
 

@@ -2,16 +2,17 @@
 
 #include "profile_test_util.h"
 #include "xml/xml_document.h"
+#include "xml/xml_writer.h"
 
 namespace {
 
 using namespace profile_test;
 
-CKeyList readText(const std::u16string& text, int sizeOfView = 0) {
+CKeyList readText(const std::u16string& text, int sizeOfView = 0, bool whole = true) {
   CXmlDocument doc(text);
   CKeyList list;
   list.SizeOfView = sizeOfView;
-  EXPECT_TRUE(list.ReadXml(doc));
+  EXPECT_EQ(list.ReadXml(doc), whole);
   return list;
 }
 
@@ -28,7 +29,9 @@ TEST(KeyListXml, RoundTripsDeepListsWithMarkup) {
   list.ViewStartAt = -1;
 
   CXmlDocument doc;
-  ASSERT_TRUE(list.WriteXml(doc));
+  CXmlWriter out(doc.documentText);
+  list.WriteXml(out);
+  EXPECT_EQ(out.Depth(), 0);
   for (const char16_t* escaped : {u"t1=\"&lt;30 ms&gt;\"", u"t1=\"&lt;&gt;|\"", u"t1=\"&apos;\"",
                                   u"t1=\"Ctrl&amp;Caps Exchange\"", u"t1=\"&quot;q&quot;\"",
                                   u"t1=\"&lt;deep&gt;\""})
@@ -78,47 +81,94 @@ TEST(KeyListXml, MissingListClearsAndKeepsTheView) {
   EXPECT_EQ(list.Delay, 30);
 }
 
-TEST(KeyListXml, SkipsIdsOutsideTheCap) {
+TEST(KeyListXml, SkipsNegativeIdsAndRefusesIdsBeyondTheCap) {
   struct Case {
     const char16_t* id;
+    bool whole;
     int count;
   } cases[] = {
-      {u"-1", 0}, {u"4095", 4096}, {u"4096", 0}, {u"2147483647", 0}, {u"99999999999", 0},
-      {u"-2147483648", 0},
+      {u"-1", true, 0},          {u"-2147483648", true, 0}, {u"4095", true, 4096},
+      {u"4096", false, 0},       {u"2147483647", false, 0}, {u"99999999999", false, 0},
+      {u"&#52;&#48;&#57;&#54;", false, 0},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(pavo::text::encodeUtf8(k.id));
     CKeyList list = readText(u"<List><x ID=\"" + std::u16string(k.id) + u"\" t1=\"v\"/>"
-                             u"<x ID=\"-5\" t1=\"w\"/></List>");
+                             u"<x ID=\"-5\" t1=\"w\"/></List>", 0, k.whole);
+    if (!k.whole) continue;
     EXPECT_EQ(list.Count(), k.count);
     EXPECT_EQ(list.subLists.size(), static_cast<std::size_t>(k.count));
     if (k.count) { EXPECT_EQ(list.items.back(), u"v"); }
   }
 }
 
-TEST(KeyListXml, IgnoresListsNestedTooDeep) {
-  std::u16string text;
-  const int levels = CKeyList::XML_DEPTH_LIMIT + 4;
-  for (int i = 0; i < levels; ++i) text += u"<List><x t1=\"level\">";
-  for (int i = 0; i < levels; ++i) text += u"</x></List>";
-  CKeyList list = readText(text);
+TEST(KeyListXml, NestingBeyondTheDepthLimitIsRefused) {
+  auto nested = [](int levels) {
+    std::u16string text;
+    for (int i = 0; i < levels; ++i) text += u"<List><x t1=\"level\">";
+    for (int i = 0; i < levels; ++i) text += u"</x></List>";
+    return text;
+  };
+  CKeyList list = readText(nested(CKeyList::XML_DEPTH_LIMIT));
   int depth = 0;
   for (const CKeyList* l = &list; l->Count() > 0; l = &l->subLists[0]) ++depth;
   EXPECT_EQ(depth, CKeyList::XML_DEPTH_LIMIT);
+  readText(nested(CKeyList::XML_DEPTH_LIMIT + 1), 0, false);
 }
 
 TEST(KeyListXml, BudgetPaysForEveryEntry) {
-  CXmlDocument doc(
-      u"<List><x ID=\"5\" t1=\"a\"/><x ID=\"20\" t1=\"b\"/><x ID=\"9\" t1=\"c\"/>"
-      u"<x ID=\"0\" t1=\"d\"/></List>");
+  const std::u16string text =
+      u"<List><x ID=\"5\" t1=\"a\"/><x ID=\"9\" t1=\"c\"><List><x/></List></x>"
+      u"<x ID=\"0\" t1=\"d\"/></List>";
+  CXmlDocument doc(text);
   CKeyList list;
-  long long budget = 10;
+  long long budget = 11;  // 6 for ID 5, 4 for ID 9, 1 inside it
   ASSERT_TRUE(list.ReadXml(doc, budget));
-  ASSERT_EQ(list.Count(), 10);  // 6 for ID 5, ID 20 skipped, 4 for ID 9
+  ASSERT_EQ(list.Count(), 10);
   EXPECT_EQ(list.items[5], u"a");
   EXPECT_EQ(list.items[9], u"c");
   EXPECT_EQ(list.items[0], u"d");
+  EXPECT_EQ(list.subLists[9].Count(), 1);
   EXPECT_EQ(budget, 0);
+  CXmlDocument again(text);
+  budget = 10;
+  EXPECT_FALSE(list.ReadXml(again, budget));
+}
+
+TEST(KeyListXml, LimitsOfWhatCanBeWritten) {
+  CKeyList full;
+  for (int i = 0; i < CKeyList::XML_ITEM_LIMIT; ++i) full.SetItem(200000, u"k");
+  long long budget = CKeyList::XML_ITEM_LIMIT;
+  EXPECT_TRUE(full.FitsXmlLimits(budget));
+  EXPECT_EQ(budget, 0);
+  budget = CKeyList::XML_ITEM_LIMIT - 1;
+  EXPECT_FALSE(full.FitsXmlLimits(budget));
+  full.SetItem(200000, u"one more");
+  budget = CKeyList::XML_ITEM_BUDGET;
+  EXPECT_FALSE(full.FitsXmlLimits(budget));
+
+  // Items nest as deep as the reader reads their lists, and no deeper.
+  auto chain = [](int levels) {
+    CKeyList list = makeList(9, {u"leaf"});
+    for (int i = 1; i < levels; ++i) {
+      CKeyList outer = makeList(9, {u"level"});
+      outer.SetSubList(0, list);
+      list = outer;
+    }
+    return list;
+  };
+  for (int levels : {CKeyList::XML_DEPTH_LIMIT - 1, CKeyList::XML_DEPTH_LIMIT}) {
+    SCOPED_TRACE(levels);
+    CKeyList list = chain(levels);
+    budget = CKeyList::XML_ITEM_BUDGET;
+    const bool fits = list.FitsXmlLimits(budget);
+    EXPECT_EQ(fits, levels < CKeyList::XML_DEPTH_LIMIT);
+    std::u16string text;
+    CXmlWriter out(text);
+    list.WriteXml(out);
+    CKeyList back = readText(text, 0, fits);
+    if (fits) { EXPECT_EQ(listDiff(back, list, "list"), ""); }
+  }
 }
 
 }  // namespace

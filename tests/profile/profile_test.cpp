@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -346,22 +348,63 @@ TEST_F(ProfileTest, OutOfRangeValuesAreLimited) {
   EXPECT_EQ(c->keyHwCode[12], 255);
 }
 
-TEST_F(ProfileTest, ItemBudgetBoundsALoad) {
-  // Each KEY asks for 4096 items with a few bytes; together far more than a
-  // load may take.
+TEST_F(ProfileTest, FilesBeyondTheLimitsAreRefusedWhole) {
+  // Each KEY asks for 4096 items with a few bytes; together more than a load
+  // may take. The same with a list nested too deep, or an ID past the cap.
   std::string keys;
   for (int key = 1; key <= 87; ++key)
     for (int layer = 0; layer < 2; ++layer)
       keys += "<KEY ID=\"" + std::to_string(key) + "\" Level=\"" + std::to_string(layer) +
-              "\"><ComboKey><List><x ID=\"4095\"/></List></ComboKey></KEY>";
+              "\" Mode=\"3\"><ComboKey><List><x ID=\"4095\"/></List></ComboKey></KEY>";
+  std::string deep;
+  for (int i = 0; i <= CKeyList::XML_DEPTH_LIMIT; ++i) deep += "<List><x>";
+  for (int i = 0; i <= CKeyList::XML_DEPTH_LIMIT; ++i) deep += "</x></List>";
+  const std::string bodies[] = {
+      "<PredefinedCombo><List><x/></List></PredefinedCombo><CurrentSettings>" + keys + "</CurrentSettings>",
+      "<PredefinedMacro>" + deep + "</PredefinedMacro>",
+      "<CurrentSettings><KEY ID=\"1\"><ComboKey><List><x ID=\"4096\"/></List></ComboKey></KEY></CurrentSettings>",
+  };
+  for (const std::string& body : bodies) {
+    auto c = config();
+    fillSample(*c, 3);
+    auto before = config();
+    fillSample(*before, 3);
+    EXPECT_FALSE(loadBody(*c, body));
+    EXPECT_EQ(configDiff(*c, *before), "");
+  }
+}
+
+TEST_F(ProfileTest, WhatSavesLoadsBackWhole) {
+  // The most items a profile may hold: a 1600-item macro on every key, the
+  // rest in the named lists.
   auto c = config();
-  ASSERT_TRUE(loadBody(*c, "<CurrentSettings>" + keys + "</CurrentSettings>"));
-  long long total = 0;
-  for (const CKeyList& l : c->keyList) total += l.Count();
-  EXPECT_GT(total, 0);
-  EXPECT_LE(total, CKeyList::XML_ITEM_BUDGET);
-  EXPECT_EQ(c->keyList[2].Count(), CKeyList::XML_ITEM_LIMIT);
-  EXPECT_EQ(c->keyList[175].Count(), 0);
+  long long left = CKeyList::XML_ITEM_BUDGET;
+  CKeyList macro;
+  for (int i = 0; i < 1600; ++i) macro.SetItem(200000, i % 2 ? u"A UP" : u"A Down");
+  for (int e = 2; e < KEY_ENTRY_COUNT; ++e, left -= 1600) c->keyList[e].Assign(macro);
+  CKeyList* named[] = {&c->predefinedCombos, &c->predefinedMacros, &c->predefinedEmus};
+  for (int n = 0; left > 0; n = (n + 1) % 3) {
+    CKeyList& list = *named[n];
+    list.SetItem(200000, u"entry");
+    long long take = std::min<long long>(left - 1, CKeyList::XML_ITEM_LIMIT);
+    CKeyList seq;
+    for (long long i = 0; i < take; ++i) seq.SetItem(200000, u"B");
+    list.SetSubList(list.CursorPos, seq);
+    left -= 1 + take;
+  }
+  fs::path p = dir_ / "largest.pro";
+  ASSERT_TRUE(c->SaveProfile(widePath(p)));
+  auto loaded = config();
+  ASSERT_TRUE(loaded->LoadProfile(widePath(p)));
+  c->highestKey = c->lowestKey = -1;
+  std::memset(c->pressCount, 0xC8, sizeof c->pressCount);
+  EXPECT_EQ(configDiff(*c, *loaded), "");
+
+  // One item more is not saved, and the file stays as it was.
+  const std::string saved = readBytes(p);
+  c->predefinedEmus.SetItem(200000, u"one more");
+  EXPECT_FALSE(c->SaveProfile(widePath(p)));
+  EXPECT_EQ(readBytes(p), saved);
 }
 
 TEST_F(ProfileTest, FailedSaveReportsFalse) {
