@@ -40,6 +40,7 @@ void forgetWindow(HWND hwnd) {
   std::erase(c.dirty, hwnd);
   if (c.capture == hwnd) c.capture = 0;
   if (c.lastPress.hwnd == hwnd) c.lastPress = {};
+  std::erase(c.pendingLeaves, hwnd);
   NotifyWindowGone(hwnd);
 }
 
@@ -90,6 +91,9 @@ void installBackend(Backend* b) {
   c.quitCode = 0;
   c.capture = 0;
   c.lastPress = {};
+  c.buttonsHeld = 0;
+  c.pointer = {};
+  c.pendingLeaves.clear();
 }
 
 void resetWindowCore() {

@@ -1,5 +1,6 @@
 // Mouse and key input from the backends: capture, hit tests, double clicks
 // and the moves and resizes a press on the frame starts.
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/ui/clock.h"
@@ -12,7 +13,62 @@ using detail::core;
 using detail::enqueue;
 using detail::LastPress;
 
+namespace {
+
+bool deliverButtonInput(HWND window, MouseInput input, Point client, Point screen, UINT flags);
+
+// Once no button is held and no window holds the capture, the windows whose
+// pointer-leave was held back hear of it, if the pointer is still outside.
+void flushPendingLeaves() {
+  Core& c = core();
+  if (c.buttonsHeld != 0 || c.capture != 0) return;
+  std::vector<HWND> pending;
+  pending.swap(c.pendingLeaves);
+  for (HWND h : pending) {
+    Window* w = FromHandle(h);
+    if (w == nullptr) continue;
+    if (!w->IsWindowVisible() || !w->GetClientRect().PtInRect(w->ScreenToClient(c.pointer))) {
+      enqueue(h, WM_MOUSELEAVE, 0, 0, c.pointer);
+    }
+  }
+}
+
+}  // namespace
+
 bool DeliverMouse(HWND window, MouseInput input, Point client, Point screen, UINT flags) {
+  Core& c = core();
+  c.pointer = screen;
+  if (input == MouseInput::Leave) {
+    // While a button is held (toolkits report a leave during the grab that a
+    // press starts) or the window holds the capture, the leave waits for the
+    // release: a dragging control must not hear that the pointer has gone.
+    Window* left = FromHandle(window);
+    if (left == nullptr || !left->IsWindowEnabled()) return false;
+    bool held = c.buttonsHeld != 0 || (flags & (MK_LBUTTON | MK_RBUTTON)) != 0 || c.capture != 0;
+    if (held) {
+      if (std::find(c.pendingLeaves.begin(), c.pendingLeaves.end(), window) == c.pendingLeaves.end()) {
+        c.pendingLeaves.push_back(window);
+      }
+    } else {
+      enqueue(window, WM_MOUSELEAVE, 0, 0, screen);
+    }
+    return true;
+  }
+  if (input == MouseInput::LeftDown) c.buttonsHeld |= MK_LBUTTON;
+  if (input == MouseInput::RightDown) c.buttonsHeld |= MK_RBUTTON;
+  if (input == MouseInput::LeftUp || input == MouseInput::RightUp) {
+    c.buttonsHeld &= input == MouseInput::LeftUp ? ~MK_LBUTTON : ~MK_RBUTTON;
+    bool taken = deliverButtonInput(window, input, client, screen, flags);
+    flushPendingLeaves();
+    return taken;
+  }
+  return deliverButtonInput(window, input, client, screen, flags);
+}
+
+namespace {
+
+// Moves and buttons: capture, hit test, double clicks, frame drags.
+bool deliverButtonInput(HWND window, MouseInput input, Point client, Point screen, UINT flags) {
   Core& c = core();
   Window* w = FromHandle(window);
   if (c.capture != 0 && c.capture != window) {
@@ -23,10 +79,6 @@ bool DeliverMouse(HWND window, MouseInput input, Point client, Point screen, UIN
   }
   if (w == nullptr || !w->IsWindowEnabled()) return false;
   HWND target = w->GetSafeHwnd();
-  if (input == MouseInput::Leave) {
-    enqueue(target, WM_MOUSELEAVE, 0, 0, screen);
-    return true;
-  }
   bool captured = c.capture == target;
   if (!captured && w->IsKeyedOut(client)) return false;
   int hit = captured ? HTCLIENT : static_cast<int>(w->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(client.x, client.y)));
@@ -87,6 +139,8 @@ bool DeliverMouse(HWND window, MouseInput input, Point client, Point screen, UIN
   return false;
 }
 
+}  // namespace
+
 bool DeliverKey(HWND window, UINT vk, bool down, LPARAM flags) {
   Window* w = FromHandle(window);
   if (w != nullptr && !w->IsWindowEnabled()) w = ActiveModal();
@@ -103,6 +157,9 @@ void Window::SetCapture() {
   if (hwnd_ != 0) core().capture = hwnd_;
 }
 
-void Window::ReleaseCapture() { core().capture = 0; }
+void Window::ReleaseCapture() {
+  core().capture = 0;
+  flushPendingLeaves();
+}
 
 }  // namespace pavo::ui

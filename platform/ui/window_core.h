@@ -69,6 +69,12 @@ struct Core {
   std::atomic<int> quitCode{0};
   HWND capture = 0;
   LastPress lastPress;
+  // Mouse buttons the windows hold pressed (MK_LBUTTON, MK_RBUTTON), the
+  // pointer's last screen point, and the windows whose pointer-leave waits
+  // for the buttons and the capture to be let go.
+  UINT buttonsHeld = 0;
+  Point pointer;
+  std::vector<HWND> pendingLeaves;
   std::u16string appName = kDefaultAppName;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/ui/headless/headless.h"
 
+#include "platform/ui/line_edit.h"
+
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -119,30 +121,34 @@ void HeadlessBackend::key(HWND window, UINT vk, bool down, std::uint32_t afterMs
   events_.emplace(now() + afterMs, Event{window, true, MouseInput::Move, {}, 0, vk, down});
 }
 
+// One event at a time: the messages of an input are handled before the next
+// input arrives, as on a display (a press that takes the capture has taken it
+// when the release comes, and keys reach an edit in order).
 bool HeadlessBackend::deliverDue() {
-  bool any = false;
-  while (!events_.empty() && events_.begin()->first <= now()) {
-    Event e = events_.begin()->second;
-    events_.erase(events_.begin());
-    any = true;
-    bool taken;
-    if (e.isKey) {
-      taken = DeliverKey(e.window, e.vk, e.down);
-    } else {
-      // Like a display: the child under the point takes the input.
-      HWND target = e.window;
-      Point client = e.client, screen = e.client;
-      if (Window* w = FromHandle(e.window)) {
-        screen = w->ClientToScreen(e.client);
-        Window* child = w->ChildWindowFromPoint(e.client);
-        target = child->GetSafeHwnd();
-        client = child->ScreenToClient(screen);
-      }
-      taken = DeliverMouse(target, e.input, client, screen, e.flags);
+  if (events_.empty() || events_.begin()->first > now()) return false;
+  Event e = events_.begin()->second;
+  events_.erase(events_.begin());
+  ++deliveries_;
+  bool taken;
+  if (e.action != EditAction::None || (e.isKey && LineEdit::FromHandle(e.window) != nullptr)) {
+    taken = deliverToEdit(e);
+  } else if (e.isKey) {
+    taken = DeliverKey(e.window, e.vk, e.down);
+  } else {
+    // Like a display: the child under the point takes the input.
+    HWND target = e.window;
+    Point client = e.client, screen = e.client;
+    if (Window* w = FromHandle(e.window)) {
+      screen = w->ClientToScreen(e.client);
+      Window* child = w->ChildWindowFromPoint(e.client);
+      target = child->GetSafeHwnd();
+      client = child->ScreenToClient(screen);
     }
-    if (!taken) ++refused_;
+    cursor_ = screen;
+    taken = DeliverMouse(target, e.input, client, screen, e.flags);
   }
-  return any;
+  if (!taken) ++refused_;
+  return true;
 }
 
 std::uint64_t HeadlessBackend::nextEventTime() const {
@@ -151,9 +157,10 @@ std::uint64_t HeadlessBackend::nextEventTime() const {
 
 void HeadlessBackend::runUntilIdle() {
   for (int guard = 0; guard < 1000000; ++guard) {
-    bool delivered = deliverDue();
+    std::uint64_t before = deliveries_;
+    // With the queue empty, PumpMessage lets the backend deliver the next input.
     bool handled = PumpMessage(false);
-    if (!delivered && !handled) return;
+    if (!handled && deliveries_ == before) return;
     if (QuitRequested() && stalled_) return;
   }
   stall("runUntilIdle never became idle");
@@ -325,14 +332,26 @@ void HeadlessBackend::scriptAnswers(std::vector<int> answers) {
 
 int HeadlessBackend::messageBox(HWND owner, const std::u16string& text, const std::u16string& caption, UINT type) {
   MessageBoxRecord record{owner, text, caption, type, 0};
-  if (!answers_.empty()) {
-    record.answer = answers_.front();
-    answers_.erase(answers_.begin());
-  } else if (boxHandler_) {
-    record.answer = boxHandler_(record);
-  } else {
-    record.answer = (type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
+  bool yesNo = (type & MB_TYPEMASK) == MB_YESNO;
+  for (int tries = 0; tries < 100; ++tries) {
+    int answer;
+    if (!answers_.empty()) {
+      answer = answers_.front();
+      answers_.erase(answers_.begin());
+    } else if (boxHandler_) {
+      answer = boxHandler_(record);
+    } else {
+      answer = yesNo ? IDYES : IDOK;
+    }
+    if (answer == kPressEscape || answer == kCloseBox) {
+      // Only a box with an OK button can be closed without an answer.
+      if (yesNo) continue;
+      answer = IDOK;
+    }
+    record.answer = answer;
+    break;
   }
+  if (record.answer == 0) record.answer = yesNo ? IDYES : IDOK;
   boxes_.push_back(record);
   return record.answer;
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/ui/clock.h"
+#include "platform/ui/controls_backend.h"
 #include "platform/ui/window.h"
 
 namespace pavo::ui::headless {
@@ -78,7 +79,45 @@ struct EditState {
   bool enabled = true;
 };
 
-class HeadlessBackend final : public Backend {
+struct LineEditState {
+  HWND edit = 0;
+  HWND parent = 0;
+  LineEditStyle style;
+  std::u16string text;
+  Rect rect;
+  int font = 0;
+  COLORREF textColor = 0;
+  COLORREF background = 0;
+  bool visible = true;
+  bool enabled = true;
+  bool focused = false;
+  bool caret = true;
+};
+
+struct ToolTipState {
+  HWND owner = 0;
+  bool shown = false;
+  std::u16string text;
+  Point screen;
+  COLORREF textColor = 0;
+  COLORREF background = 0;
+  int shows = 0;  // how often it was shown (a new text counts)
+};
+
+struct MenuRecord {
+  HWND owner = 0;
+  Point screen;
+  std::vector<MenuItem> items;
+  UINT chosen = 0;
+};
+
+// Scripted answers a box cannot give as a button: the user pressing Escape,
+// or closing the box from the window manager. A Yes/No box stays open and
+// takes the next answer; an OK box gives IDOK.
+constexpr int kPressEscape = -1;
+constexpr int kCloseBox = -2;
+
+class HeadlessBackend final : public Backend, public ControlsBackend {
  public:
   // Installs itself and its clock; the destructor removes both.
   explicit HeadlessBackend(Size screen = {1920, 1080});
@@ -100,8 +139,37 @@ class HeadlessBackend final : public Backend {
   void mouse(HWND window, MouseInput input, Point client, std::uint32_t afterMs = 0, UINT flags = 0);
   void click(HWND window, Point client, std::uint32_t afterMs = 0);
   void key(HWND window, UINT vk, bool down, std::uint32_t afterMs = 0);
-  // Injected input that was not taken (keyed-out pixel, disabled window).
+  // Injected input that was not taken (keyed-out pixel, disabled window, an
+  // edit without the focus).
   int refusedInput() const { return refused_; }
+
+  // ---- single-line edits (LineEdit), by the edit's handle ----
+  // The user clicks into the edit (it takes the focus) or the edit's window
+  // loses the focus to another program.
+  void focusEdit(HWND edit, std::uint32_t afterMs = 0);
+  void blurEdit(HWND edit, std::uint32_t afterMs = 0);
+  // Types text into the focused edit at its end, one key at a time: each
+  // character passes the owner's filter as a key press and release, then
+  // goes in (one change notice) unless the edit refuses it. key() with an
+  // edit's handle presses other keys (VK_BACK removes the last character).
+  void type(HWND edit, const std::u16string& text, std::uint32_t afterMs = 0);
+  // Replaces the whole text as one user change (a paste over everything).
+  void paste(HWND edit, const std::u16string& text, std::uint32_t afterMs = 0);
+  const LineEditState* lineEdit(HWND edit) const;
+  std::vector<LineEditState> lineEdits(HWND parent) const;
+
+  // ---- tooltips, popup menus, key state, pointer ----
+  // The tooltip of an owner window, nullptr when it has none.
+  const ToolTipState* toolTip(HWND owner) const;
+  // Choices for the next menus, in order (0 dismisses); without one a menu
+  // is dismissed unless a handler decides.
+  void scriptMenuChoices(std::vector<UINT> choices);
+  void onMenu(std::function<UINT(const MenuRecord&)> handler) { menuHandler_ = std::move(handler); }
+  const std::vector<MenuRecord>& menus() const { return menus_; }
+  // Holds a key down or lets it go (a press flips its toggle state).
+  void setKeyDown(UINT vk, bool down);
+  // Where the pointer is; every injected mouse input also moves it.
+  void setCursorPos(Point screen) { cursor_ = screen; }
 
   // ---- what was shown ----
   const Bitmap& picture(HWND window) const;
@@ -145,9 +213,21 @@ class HeadlessBackend final : public Backend {
   std::unique_ptr<NativeEdit> createEdit(HWND parent, const EditStyle& style) override;
   void modalStarted(Dialog& dialog) override;
 
+  // ControlsBackend
+  std::unique_ptr<NativeLineEdit> createLineEdit(HWND parent, LineEdit& edit, const LineEditStyle& style) override;
+  std::unique_ptr<NativeToolTip> createToolTip(HWND owner) override;
+  UINT trackPopupMenu(const std::vector<MenuItem>& items, Point screen, HWND owner) override;
+  bool keyDown(UINT vk) override;
+  bool keyToggled(UINT vk) override;
+  void noteKeyEvent(UINT vk, bool down) override;
+  Point cursorPos() override { return cursor_; }
+
  private:
   friend class VirtualClock;
   friend class HeadlessEdit;
+  friend class HeadlessLineEdit;
+  friend class HeadlessToolTip;
+  enum class EditAction { None, Focus, Blur, Type, Paste };
   struct Event {
     HWND window;
     bool isKey;
@@ -156,7 +236,11 @@ class HeadlessBackend final : public Backend {
     UINT flags;
     UINT vk;
     bool down;
+    EditAction action = EditAction::None;
+    std::u16string text = {};
   };
+  // Input for a single-line edit; false when it was refused.
+  bool deliverToEdit(const Event& e);
   struct WindowState {
     Rect rect;
     bool visible = false;
@@ -182,7 +266,17 @@ class HeadlessBackend final : public Backend {
   std::function<int(const MessageBoxRecord&)> boxHandler_;
   std::function<void(Dialog&)> modalHook_;
   std::vector<EditState*> edits_;
+  std::vector<LineEditState*> lineEdits_;
+  std::vector<ToolTipState*> toolTips_;
+  std::vector<UINT> menuChoices_;
+  std::function<UINT(const MenuRecord&)> menuHandler_;
+  std::vector<MenuRecord> menus_;
+  std::set<UINT> keysDown_;
+  std::set<UINT> keysToggled_;
+  std::set<UINT> keysNoted_;
+  Point cursor_;
   int refused_ = 0;
+  std::uint64_t deliveries_ = 0;
   std::atomic<bool> stalled_{false};
   int stallMs_ = 5000;
   std::uint64_t autoAdvanced_ = 0;
