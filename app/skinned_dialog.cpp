@@ -15,6 +15,7 @@ void CSkinnedDialog::SetBitmaps(const Bitmap& background, const Bitmap& hover, c
   background_ = background;
   hover_ = hover;
   pressed_ = pressed;
+  framed_ = {0, 0};
 }
 
 float CSkinnedDialog::Scale() const {
@@ -109,19 +110,33 @@ void CSkinnedDialog::DrawStandardItem(Canvas& mem, CSkinItem& item) {
 
 void CSkinnedDialog::DrawItem(Canvas& mem, CSkinItem& item) { DrawStandardItem(mem, item); }
 
+void CSkinnedDialog::PrepareFrame() {
+  const float s = Scale();
+  const Size size{ScaleValue(background_.width(), s), ScaleValue(background_.height(), s)};
+  if (framed_.cx == size.cx && framed_.cy == size.cy && framedBackground_.valid()) return;
+  framed_ = size;
+  auto atScale = [&](const Bitmap& picture) {
+    return scaleKeyed(picture, colourKey_, ScaleValue(picture.width(), s), ScaleValue(picture.height(), s));
+  };
+  framedBackground_ = atScale(background_);
+  framedHover_ = atScale(hover_);
+  framedPressed_ = atScale(pressed_);
+  // Only the background puts the key into the window; the hooks draw inside.
+  SetShape(std::make_shared<const std::vector<Rect>>(colorKeyShape(framedBackground_, colourKey_)));
+}
+
 void CSkinnedDialog::OnPaint(Canvas& dc) {
   if (!background_.valid()) return;
-  const int w = background_.width(), h = background_.height();
-  if (!memory_.valid() || memory_.width() != w || memory_.height() != h) memory_ = Bitmap::create(w, h);
-  Bitmap& memory = memory_;
-  {
-    Canvas mem(memory);
-    mem.DrawBitmap(background_, 0, 0);
-    BeforeItems(mem);
-    for (CSkinItem& item : items_)
-      if (item.id > 0) DrawItem(mem, item);
-    AfterItems(mem);
-  }
-  const float s = Scale();
-  dc.StretchBlt(0, 0, static_cast<int>(s * w), static_cast<int>(h * s), memory, 0, 0, w, h);
+  PrepareFrame();
+  dc.SetScale(Scale());
+  dc.SubstitutePicture(background_, framedBackground_);
+  dc.SubstitutePicture(hover_, framedHover_);
+  dc.SubstitutePicture(pressed_, framedPressed_);
+  dc.DrawBitmap(background_, 0, 0);
+  BeforeItems(dc);
+  for (CSkinItem& item : items_)
+    if (item.id > 0) DrawItem(dc, item);
+  AfterItems(dc);
+  dc.ClearSubstitutes();
+  dc.SetScale(1.0f);
 }

@@ -2,7 +2,11 @@
 // The frame every skinned dialog shares: borderless window with a colour
 // key, sized to its background picture times the UI scale, items scaled
 // once, a hit test that drags the window outside its active items, and
-// painting through one memory picture stretched onto the window.
+// painting straight onto the window: the hooks draw in picture pixels on a
+// canvas that scales them, copies from the three pictures take their
+// versions made once at the window's size, and the window's shape is found
+// once for that size.
+#include <memory>
 #include <vector>
 
 #include "app/skin_item.h"
@@ -62,5 +66,11 @@ class CSkinnedDialog : public pavo::ui::Dialog {
   pavo::ui::Bitmap background_;
   pavo::ui::Bitmap hover_;
   pavo::ui::Bitmap pressed_;
-  pavo::ui::Bitmap memory_;  // the picture painted before it is stretched
+  // The three pictures at the window's size and the shape they give, made
+  // when the size or the pictures change.
+  void PrepareFrame();
+  pavo::ui::Size framed_{0, 0};
+  pavo::ui::Bitmap framedBackground_;
+  pavo::ui::Bitmap framedHover_;
+  pavo::ui::Bitmap framedPressed_;
 };

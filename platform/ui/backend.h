@@ -46,9 +46,10 @@ class Backend {
   // Screen pixels; for a child, client pixels of its parent.
   virtual void setWindowRect(HWND window, const Rect& rect) = 0;
   virtual void showWindow(HWND window, bool visible) = 0;
-  // The window's new picture (window pixels); shape holds the visible
-  // rectangles of a colour-keyed window, nullptr for a plain one.
-  virtual void present(HWND window, const Bitmap& picture, const std::vector<Rect>* shape) = 0;
+  // The window's new picture (window pixels), of which only `changed` differs
+  // from the one before; shape holds the visible rectangles of a
+  // colour-keyed window, nullptr for a plain one.
+  virtual void present(HWND window, const Bitmap& picture, const std::vector<Rect>* shape, const Rect& changed) = 0;
   // A press on the caption or a sizing edge (hit-test code) starts a move or a resize.
   virtual void beginMoveDrag(HWND window, Point screen) = 0;
   virtual void beginResizeDrag(HWND window, int hitCode, Point screen) = 0;

@@ -198,7 +198,51 @@ Canvas::~Canvas() {
   }
 }
 
+void Canvas::SetScale(float scale) { scale_ = scale > 0.0f ? scale : 1.0f; }
+
+void Canvas::SubstitutePicture(const Bitmap& original, const Bitmap& scaledPicture) {
+  if (!original.valid() || !scaledPicture.valid()) return;
+  for (Substitute& s : substitutes_) {
+    if (s.original == original.surface()) {
+      s.scaled = scaledPicture;
+      return;
+    }
+  }
+  substitutes_.push_back({original.surface(), scaledPicture});
+}
+
+void Canvas::ClipTo(const Rect& r) {
+  if (cr_ == nullptr) return;
+  clip_ = clipped_ ? Rect{std::max(clip_.left, r.left), std::max(clip_.top, r.top), std::min(clip_.right, r.right),
+                          std::min(clip_.bottom, r.bottom)}
+                   : r;
+  clipped_ = true;
+  cairo_rectangle(cr_, r.left, r.top, std::max(r.Width(), 0), std::max(r.Height(), 0));
+  cairo_clip(cr_);
+}
+
 void Canvas::BitBlt(int x, int y, int w, int h, const Bitmap& src, int sx, int sy) {
+  if (scale_ == 1.0f) {
+    copy(x, y, w, h, src, sx, sy);
+    return;
+  }
+  if (cr_ == nullptr || !src.valid() || w <= 0 || h <= 0) return;
+  const Rect d = scaled(Rect{x, y, x + w, y + h});
+  for (const Substitute& s : substitutes_) {
+    if (s.original == src.surface()) {
+      copy(d.left, d.top, d.Width(), d.Height(), s.scaled, scaled(sx), scaled(sy));
+      return;
+    }
+  }
+  // Only the part inside the source is copied.
+  const int l = std::max(sx, 0), t = std::max(sy, 0);
+  const int r = std::min(sx + w, src.width()), b = std::min(sy + h, src.height());
+  if (r <= l || b <= t) return;
+  const Rect part = scaled(Rect{x + (l - sx), y + (t - sy), x + (r - sx), y + (b - sy)});
+  stretch(part.left, part.top, part.Width(), part.Height(), src, l, t, r - l, b - t);
+}
+
+void Canvas::copy(int x, int y, int w, int h, const Bitmap& src, int sx, int sy) {
   if (cr_ == nullptr || !src.valid() || w <= 0 || h <= 0) return;
   // Only the part inside the source is copied.
   int l = std::max(sx, 0), t = std::max(sy, 0);
@@ -216,9 +260,18 @@ void Canvas::BitBlt(int x, int y, int w, int h, const Bitmap& src, int sx, int s
 void Canvas::DrawBitmap(const Bitmap& src, int x, int y) { BitBlt(x, y, src.width(), src.height(), src, 0, 0); }
 
 void Canvas::StretchBlt(int dx, int dy, int dw, int dh, const Bitmap& src, int sx, int sy, int sw, int sh) {
+  if (scale_ != 1.0f) {
+    const Rect d = scaled(Rect{dx, dy, dx + dw, dy + dh});
+    stretch(d.left, d.top, d.Width(), d.Height(), src, sx, sy, sw, sh);
+    return;
+  }
+  stretch(dx, dy, dw, dh, src, sx, sy, sw, sh);
+}
+
+void Canvas::stretch(int dx, int dy, int dw, int dh, const Bitmap& src, int sx, int sy, int sw, int sh) {
   if (cr_ == nullptr || !src.valid() || dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
   if (dw == sw && dh == sh) {
-    BitBlt(dx, dy, dw, dh, src, sx, sy);
+    copy(dx, dy, dw, dh, src, sx, sy);
     return;
   }
   cairo_save(cr_);
@@ -235,7 +288,9 @@ void Canvas::StretchBlt(int dx, int dy, int dw, int dh, const Bitmap& src, int s
   cairo_restore(cr_);
 }
 
-void Canvas::FillSolidRect(const Rect& r, COLORREF color) {
+void Canvas::FillSolidRect(const Rect& r, COLORREF color) { fill(scale_ == 1.0f ? r : scaled(r), color); }
+
+void Canvas::fill(const Rect& r, COLORREF color) {
   if (cr_ == nullptr || r.IsEmpty()) return;
   cairo_save(cr_);
   cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
@@ -296,22 +351,39 @@ int Canvas::SetBkMode(int mode) {
   return mode;
 }
 
+namespace {
+
+// The font of index `font` at `scale` times its height.
+int scaledFont(int font, float scale) {
+  if (scale == 1.0f) return font;
+  return std::clamp(static_cast<int>(static_cast<float>(fontPixelHeight(font)) * scale), 1, kFontCount - 1);
+}
+
+}  // namespace
+
 Size Canvas::GetTextExtent(const std::u16string& text) {
   if (cr_ == nullptr) return {};
   FontCache& cache = fontCache();
   pango_cairo_update_context(cr_, cache.context);
   PangoLayout* layout = pango_layout_new(cache.context);
-  pango_layout_set_font_description(layout, cache.fonts[font_]);
+  pango_layout_set_font_description(layout, cache.fonts[scaledFont(font_, scale_)]);
   std::string utf8 = toUtf8(text);
   pango_layout_set_text(layout, utf8.c_str(), static_cast<int>(utf8.size()));
   int w = 0, h = 0;
   pango_layout_get_pixel_size(layout, &w, &h);
   g_object_unref(layout);
+  if (scale_ != 1.0f) return {static_cast<int>(static_cast<float>(w) / scale_), static_cast<int>(static_cast<float>(h) / scale_)};
   return {w, h};
 }
 
-int Canvas::DrawText(const std::u16string& text, const Rect& r, UINT format) {
+int Canvas::DrawText(const std::u16string& text, const Rect& given, UINT format) {
   if (cr_ == nullptr) return 0;
+  const Rect r = scale_ == 1.0f ? given : scaled(given);
+  // Clipped text wholly outside the painted area needs no layout.
+  if (clipped_ && (format & DT_NOCLIP) == 0 &&
+      (r.right <= clip_.left || r.left >= clip_.right || r.bottom <= clip_.top || r.top >= clip_.bottom)) {
+    return 0;
+  }
   FontCache& cache = fontCache();
   cairo_save(cr_);
   cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GRAY);
@@ -321,7 +393,7 @@ int Canvas::DrawText(const std::u16string& text, const Rect& r, UINT format) {
   }
   pango_cairo_update_context(cr_, cache.context);
   PangoLayout* layout = pango_layout_new(cache.context);
-  pango_layout_set_font_description(layout, cache.fonts[font_]);
+  pango_layout_set_font_description(layout, cache.fonts[scaledFont(font_, scale_)]);
 
   std::string utf8 = toUtf8(text);
   std::vector<std::string> lines;
@@ -367,7 +439,8 @@ int Canvas::DrawText(const std::u16string& text, const Rect& r, UINT format) {
     if ((format & DT_BOTTOM) != 0) y0 = r.bottom - total;
   }
   for (const Piece& p : pieces) {
-    pango_layout_set_text(layout, p.text.c_str(), static_cast<int>(p.text.size()));
+    // A single line is laid out already.
+    if (pieces.size() > 1) pango_layout_set_text(layout, p.text.c_str(), static_cast<int>(p.text.size()));
     int px = wrap ? r.left : p.x;
     if (bkMode_ == OPAQUE) {
       setColor(cr_, bkColor_);
@@ -380,10 +453,87 @@ int Canvas::DrawText(const std::u16string& text, const Rect& r, UINT format) {
   }
   g_object_unref(layout);
   cairo_restore(cr_);
-  return total;
+  return scale_ == 1.0f ? total : static_cast<int>(static_cast<float>(total) / scale_);
 }
 
 // ---- colour key ----
+
+Bitmap scaleKeyed(const Bitmap& picture, COLORREF key, int width, int height) {
+  if (!picture.valid() || width <= 0 || height <= 0) return Bitmap();
+  if (width == picture.width() && height == picture.height()) return picture;
+  const int sw = picture.width(), sh = picture.height();
+  const std::uint32_t k = pixelFromColor(key) & 0x00FFFFFFu;
+  const auto* from = reinterpret_cast<const unsigned char*>(picture.pixels());
+  const int fromStride = picture.stride();
+  auto source = [&](int x, int y) {
+    return reinterpret_cast<const std::uint32_t*>(from + static_cast<std::ptrdiff_t>(y) * fromStride)[x];
+  };
+  // The key made transparent: smoothing then weighs only the other pixels,
+  // and the alpha says how much of them a pixel holds.
+  Bitmap clear = Bitmap::create(sw, sh);
+  Bitmap out = Bitmap::create(width, height);
+  if (!clear.valid() || !out.valid()) return Bitmap();
+  {
+    cairo_surface_t* cs = clear.surface();
+    cairo_surface_flush(cs);
+    unsigned char* data = cairo_image_surface_get_data(cs);
+    const int stride = cairo_image_surface_get_stride(cs);
+    for (int y = 0; y < sh; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+      for (int x = 0; x < sw; ++x) {
+        const std::uint32_t p = source(x, y);
+        row[x] = (p & 0x00FFFFFFu) == k ? 0u : p;
+      }
+    }
+    cairo_surface_mark_dirty(cs);
+  }
+  {
+    cairo_t* cr = cairo_create(out.surface());
+    cairo_scale(cr, static_cast<double>(width) / sw, static_cast<double>(height) / sh);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, clear.surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+  }
+  // The key where the nearest source pixel is the key; elsewhere the smoothed
+  // colour of the other pixels, opaque again.
+  std::vector<int> column(static_cast<std::size_t>(width));
+  for (int x = 0; x < width; ++x) {
+    column[static_cast<std::size_t>(x)] = std::min(static_cast<int>((x + 0.5) * sw / width), sw - 1);
+  }
+  cairo_surface_t* os = out.surface();
+  cairo_surface_flush(os);
+  unsigned char* data = cairo_image_surface_get_data(os);
+  const int stride = cairo_image_surface_get_stride(os);
+  for (int y = 0; y < height; ++y) {
+    const int sy = std::min(static_cast<int>((y + 0.5) * sh / height), sh - 1);
+    auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t nearest = source(column[static_cast<std::size_t>(x)], sy);
+      std::uint32_t& p = row[x];
+      if ((nearest & 0x00FFFFFFu) == k) {
+        p = 0xFF000000u | k;
+        continue;
+      }
+      const std::uint32_t a = p >> 24;
+      if (a == 255) continue;
+      if (a == 0) {
+        p = nearest | 0xFF000000u;
+        continue;
+      }
+      auto channel = [&](int shift) {
+        return std::min<std::uint32_t>(255, (((p >> shift) & 0xFF) * 255 + a / 2) / a) << shift;
+      };
+      p = 0xFF000000u | channel(16) | channel(8) | channel(0);
+      // Rounding never makes the key out of other colours.
+      if ((p & 0x00FFFFFFu) == k) p = nearest | 0xFF000000u;
+    }
+  }
+  cairo_surface_mark_dirty(os);
+  return out;
+}
 
 std::vector<Rect> colorKeyShape(const Bitmap& picture, COLORREF key) {
   std::vector<Rect> out;

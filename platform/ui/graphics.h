@@ -90,6 +90,18 @@ class Canvas {
   int height() const { return target_.height(); }
   const Bitmap& target() const { return target_; }
 
+  // Drawing in the pixels of a picture `scale` times smaller than the
+  // target: every position and size is scaled to target pixels, text is
+  // drawn at the target's resolution and copies from a picture with a
+  // substitute take the same area of the substitute (that picture drawn
+  // once at the target's size); other copies are stretched. 1: off.
+  void SetScale(float scale);
+  float GetScale() const { return scale_; }
+  void SubstitutePicture(const Bitmap& original, const Bitmap& scaled);
+  void ClearSubstitutes() { substitutes_.clear(); }
+  // Limits all drawing to r (target pixels); what lies outside stays.
+  void ClipTo(const Rect& r);
+
   // Copies the w x h area at (sx, sy) of src to (x, y), pixel for pixel.
   void BitBlt(int x, int y, int w, int h, const Bitmap& src, int sx, int sy);
   // Copies the whole of src to (x, y).
@@ -120,8 +132,22 @@ class Canvas {
   Size GetTextExtent(const std::u16string& text);
 
  private:
+  struct Substitute {
+    cairo_surface_t* original;
+    Bitmap scaled;
+  };
+  int scaled(int v) const { return static_cast<int>(static_cast<float>(v) * scale_); }
+  Rect scaled(const Rect& r) const { return {scaled(r.left), scaled(r.top), scaled(r.right), scaled(r.bottom)}; }
+  void copy(int x, int y, int w, int h, const Bitmap& src, int sx, int sy);
+  void stretch(int dx, int dy, int dw, int dh, const Bitmap& src, int sx, int sy, int sw, int sh);
+  void fill(const Rect& r, COLORREF color);
+
   Bitmap target_;
   cairo_t* cr_ = nullptr;
+  float scale_ = 1.0f;
+  std::vector<Substitute> substitutes_;
+  Rect clip_;
+  bool clipped_ = false;
   std::optional<Pen> pen_ = Pen{};
   std::optional<Brush> brush_ = Brush{};
   int font_ = 0;
@@ -129,6 +155,12 @@ class Canvas {
   COLORREF bkColor_ = RGB(255, 255, 255);
   int bkMode_ = OPAQUE;
 };
+
+// A colour-keyed picture stretched to width x height for its window: a
+// pixel whose nearest source pixel is the key is exactly the key; the others
+// are smoothed from the source pixels that are not the key, so no key colour
+// blends into the window's edge. At the picture's own size, the picture.
+Bitmap scaleKeyed(const Bitmap& picture, COLORREF key, int width, int height);
 
 // Horizontal runs of the pixels that are not exactly `key`, row by row, with
 // equal runs of neighbouring rows merged: the shape of a colour-keyed window.

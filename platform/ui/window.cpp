@@ -190,10 +190,24 @@ bool Window::IsKeyedOut(Point client) const {
 
 void Window::Invalidate(bool erase) { InvalidateRect(nullptr, erase); }
 
-void Window::InvalidateRect(const Rect* /*rect*/, bool /*erase*/) {
-  // The dialogs draw their whole picture off screen, so a paint always
-  // renews the whole window.
+void Window::SetShape(std::shared_ptr<const std::vector<Rect>> shape) { shape_ = std::move(shape); }
+
+void Window::InvalidateRect(const Rect* rect, bool /*erase*/) {
   if (hwnd_ == 0) return;
+  const Rect all = GetClientRect();
+  Rect r = rect != nullptr ? Rect{std::max(rect->left, 0), std::max(rect->top, 0), std::min(rect->right, all.right),
+                                  std::min(rect->bottom, all.bottom)}
+                           : all;
+  if (r.IsEmpty()) {
+    if (rect != nullptr) return;
+    r = all;  // an empty window still gets its (empty) paint
+  }
+  if (invalid_.IsEmpty()) {
+    invalid_ = r;
+  } else {
+    invalid_ = {std::min(invalid_.left, r.left), std::min(invalid_.top, r.top), std::max(invalid_.right, r.right),
+                std::max(invalid_.bottom, r.bottom)};
+  }
   Core& c = core();
   if (std::find(c.dirty.begin(), c.dirty.end(), hwnd_) == c.dirty.end()) c.dirty.push_back(hwnd_);
 }
@@ -206,25 +220,32 @@ void Window::UpdateWindow() {
 void Window::paintNow() {
   Core& c = core();
   std::erase(c.dirty, hwnd_);
+  Rect changed = invalid_;
+  invalid_ = {};
   if (!visible_ || rect_.IsEmpty()) return;
   if (!picture_.valid() || picture_.width() != rect_.Width() || picture_.height() != rect_.Height()) {
     // What the dialog leaves unpainted stays out of a keyed window's shape.
     picture_ = Bitmap::create(rect_.Width(), rect_.Height(), hasKey_ ? key_ : RGB(0, 0, 0));
     if (!picture_.valid()) return;
+    changed = GetClientRect();
   }
+  if (changed.IsEmpty()) changed = GetClientRect();
   HWND self = hwnd_;
   {
     Canvas dc(picture_);
+    if (changed != GetClientRect()) dc.ClipTo(changed);
     OnPaint(dc);
   }
   if (FromHandle(self) != this) return;
   Backend* b = backend();
   if (b == nullptr) return;
-  if (hasKey_) {
+  if (hasKey_ && shape_ != nullptr) {
+    b->present(hwnd_, picture_, shape_.get(), changed);
+  } else if (hasKey_) {
     std::vector<Rect> shape = colorKeyShape(picture_, key_);
-    b->present(hwnd_, picture_, &shape);
+    b->present(hwnd_, picture_, &shape, changed);
   } else {
-    b->present(hwnd_, picture_, nullptr);
+    b->present(hwnd_, picture_, nullptr, changed);
   }
 }
 

@@ -70,7 +70,12 @@ class Window {
   // The last painted picture (window pixels) and whether a point of it is keyed out.
   const Bitmap& Picture() const { return picture_; }
   bool IsKeyedOut(Point client) const;
+  // The shape of a keyed window when its owner knows it (it then stays as
+  // given until the next call); nullptr: found from the picture at every paint.
+  void SetShape(std::shared_ptr<const std::vector<Rect>> shape);
 
+  // A paint renews the invalid area only: what OnPaint draws elsewhere is
+  // clipped away (rect null: the whole window).
   void Invalidate(bool erase = true);
   void InvalidateRect(const Rect* rect, bool erase = true);
   // Paints now if the window is invalid.
@@ -130,6 +135,8 @@ class Window {
   bool hasKey_ = false;
   COLORREF key_ = 0;
   Bitmap picture_;
+  std::shared_ptr<const std::vector<Rect>> shape_;
+  Rect invalid_;  // client pixels; empty when valid
   std::vector<Edit*> edits_;
 };
 

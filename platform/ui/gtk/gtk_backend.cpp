@@ -148,16 +148,20 @@ void GtkBackend::showWindow(HWND hwnd, bool visible) {
   }
 }
 
-void GtkBackend::present(HWND hwnd, const Bitmap& picture, const std::vector<Rect>* shape) {
+void GtkBackend::present(HWND hwnd, const Bitmap& picture, const std::vector<Rect>* shape, const Rect& changed) {
   NativeWindow* n = find(hwnd);
   if (n == nullptr) return;
   n->picture = picture;
+  auto redraw = [&] {
+    if (changed.IsEmpty()) return;
+    gtk_widget_queue_draw_area(n->area, changed.left, changed.top, changed.Width(), changed.Height());
+  };
   if (n->window == nullptr) {
-    gtk_widget_queue_draw(n->area);
+    redraw();
     return;
   }
-  bool changed = (shape != nullptr) != n->shaped || (shape != nullptr && *shape != n->shape);
-  if (changed) {
+  bool reshaped = (shape != nullptr) != n->shaped || (shape != nullptr && *shape != n->shape);
+  if (reshaped) {
     if (shape != nullptr) {
       std::vector<cairo_rectangle_int_t> rects;
       rects.reserve(shape->size());
@@ -174,7 +178,7 @@ void GtkBackend::present(HWND hwnd, const Bitmap& picture, const std::vector<Rec
     }
     n->shaped = shape != nullptr;
   }
-  gtk_widget_queue_draw(n->area);
+  redraw();
 }
 
 void GtkBackend::beginMoveDrag(HWND hwnd, Point screen) {

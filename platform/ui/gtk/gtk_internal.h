@@ -33,7 +33,7 @@ class GtkBackend final : public Backend {
   void destroyWindow(HWND hwnd) override;
   void setWindowRect(HWND hwnd, const Rect& r) override;
   void showWindow(HWND hwnd, bool visible) override;
-  void present(HWND hwnd, const Bitmap& picture, const std::vector<Rect>* shape) override;
+  void present(HWND hwnd, const Bitmap& picture, const std::vector<Rect>* shape, const Rect& changed) override;
   void beginMoveDrag(HWND hwnd, Point screen) override;
   void beginResizeDrag(HWND hwnd, int hitCode, Point screen) override;
   Size screenSize() override;

@@ -274,12 +274,23 @@ void HeadlessBackend::setWindowRect(HWND window, const Rect& r) { windows_[windo
 
 void HeadlessBackend::showWindow(HWND window, bool visible) { windows_[window].visible = visible; }
 
-void HeadlessBackend::present(HWND window, const Bitmap& picture, const std::vector<Rect>* shape) {
+void HeadlessBackend::present(HWND window, const Bitmap& picture, const std::vector<Rect>* shape,
+                              const Rect& changed) {
   WindowState& w = windows_[window];
   w.picture = picture;
   w.shaped = shape != nullptr;
-  w.shape = shape != nullptr ? *shape : std::vector<Rect>{};
+  if (shape == nullptr) {
+    w.shape.clear();
+  } else if (w.shape != *shape) {
+    w.shape = *shape;
+  }
+  w.changed = changed;
   ++w.paints;
+}
+
+Rect HeadlessBackend::lastPainted(HWND window) const {
+  auto it = windows_.find(window);
+  return it == windows_.end() ? Rect{} : it->second.changed;
 }
 
 void HeadlessBackend::beginMoveDrag(HWND window, Point screen) { drags_.push_back({window, HTCAPTION, screen}); }

@@ -175,6 +175,8 @@ class HeadlessBackend final : public Backend, public ControlsBackend {
   const Bitmap& picture(HWND window) const;
   const std::vector<Rect>* shape(HWND window) const;
   int paintCount(HWND window) const;
+  // The part of the window the last paint renewed.
+  Rect lastPainted(HWND window) const;
   bool isVisible(HWND window) const;
   bool exists(HWND window) const;
   Rect windowRect(HWND window) const;
@@ -201,7 +203,7 @@ class HeadlessBackend final : public Backend, public ControlsBackend {
   void destroyWindow(HWND window) override;
   void setWindowRect(HWND window, const Rect& screenRect) override;
   void showWindow(HWND window, bool visible) override;
-  void present(HWND window, const Bitmap& picture, const std::vector<Rect>* shape) override;
+  void present(HWND window, const Bitmap& picture, const std::vector<Rect>* shape, const Rect& changed) override;
   void beginMoveDrag(HWND window, Point screen) override;
   void beginResizeDrag(HWND window, int hitCode, Point screen) override;
   Size screenSize() override { return screen_; }
@@ -249,6 +251,7 @@ class HeadlessBackend final : public Backend, public ControlsBackend {
     std::vector<Rect> shape;
     bool shaped = false;
     int paints = 0;
+    Rect changed;
   };
   bool deliverDue();
   std::uint64_t nextEventTime() const;
