@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/ui/gtk/gtk_desktop.h"
 #include "platform/ui/gtk/gtk_internal.h"
 
 namespace pavo::ui::gtk {
@@ -314,6 +315,7 @@ bool init(int* argc, char*** argv) {
   if (display != nullptr && GDK_IS_X11_DISPLAY(display)) gdk_x11_display_set_window_scale(display, 1);
   static GtkBackend b;
   installBackend(&b);
+  installDesktop();
   return true;
 }
 
