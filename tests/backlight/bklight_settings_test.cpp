@@ -283,10 +283,18 @@ TEST_F(Settings, KeyFramesInTheirColours) {
       EXPECT_EQ(shown.colorAt(r.left, my), kBackground) << c.key;
       EXPECT_EQ(shown.colorAt(r.right - 1, r.bottom - 1), kBackground) << c.key;
     }
-    // A frame in the colour key is a hole in the window.
+    // The window's shape comes from its background alone, so a frame in the
+    // colour key shows that colour rather than a hole.
     const auto r = layout::kLightKeys[31 - 1].rect;
-    EXPECT_TRUE(d.IsKeyedOut({r.left - 1, r.top + 5}));
-    EXPECT_FALSE(d.IsKeyedOut({r.left + 1, r.top + 5}));
+    EXPECT_EQ(shown.colorAt(r.left - 1, r.top + 5), RGB(1, 3, 255));
+    const std::vector<Rect>* shape = ui.shape(d.GetSafeHwnd());
+    ASSERT_NE(shape, nullptr);
+    auto inShape = [&](Point p) {
+      for (const Rect& part : *shape)
+        if (part.PtInRect(p)) return true;
+      return false;
+    };
+    EXPECT_TRUE(inShape({r.left - 1, r.top + 5}));
     // Keys get no hover picture, buttons do.
     ui.mouse(d.GetSafeHwnd(), MouseInput::Move, {r.left + 5, r.top + 5});
     ui.runUntilIdle();
