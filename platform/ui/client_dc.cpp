@@ -25,11 +25,12 @@ ClientDC::~ClientDC() {
   if (!shows_ || FromHandle(hwnd_) != &window_) return;
   Backend* b = backend();
   if (b == nullptr) return;
+  const Rect all{0, 0, target_.width(), target_.height()};
   if (window_.HasColorKey()) {
     std::vector<Rect> shape = colorKeyShape(target_, window_.ColorKey());
-    b->present(hwnd_, target_, &shape);
+    b->present(hwnd_, target_, &shape, all);
   } else {
-    b->present(hwnd_, target_, nullptr);
+    b->present(hwnd_, target_, nullptr, all);
   }
 }
 
