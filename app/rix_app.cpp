@@ -30,7 +30,7 @@ bool CRixApp::LoadSkin(int deviceType) {
     return false;
   }
   // Pictures of dialogs that are not there yet may be missing; the main
-  // window and the progress dialog need theirs.
+  // window, the progress dialog and the firmware dialog need theirs.
   auto optional = [this](int id) { return resourceModule.bitmap(id); };
   bool ok = true;
   auto required = [&](int id) {
@@ -49,7 +49,7 @@ bool CRixApp::LoadSkin(int deviceType) {
   };
   load(mainBitmaps, mainBitmapIds(deviceType), required);
   for (int page = 1; page <= 7; ++page) load(keyMapPageBitmaps[page - 1], keyMapPageBitmapIds(page, deviceType), optional);
-  load(firmwareBitmaps, kFirmwareBitmapIds, optional);
+  load(firmwareBitmaps, kFirmwareBitmapIds, required);
   lightSettingsBitmaps[0] = optional(IDB_LIGHT_SETTINGS_BACKGROUND);
   lightSettingsBitmaps[1] = optional(IDB_LIGHT_SETTINGS_ACTIVE);
   scrollBarBitmap = optional(IDB_SCROLL_BAR);

@@ -1,5 +1,6 @@
 #include "device/rix_hwi.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "device/firmware.h"
@@ -49,6 +50,22 @@ bool CRixHWI::ReadKeyboardVersion(char16_t* buffer) {
     return false;
   }
   return util->readVersion(buffer, VERSION_TEXT_UNITS);
+}
+
+bool CRixHWI::ReadKeyboardVersion(char16_t* buffer, int capacity) {
+  if (!buffer || capacity < 1) return false;
+  auto* util = dynamic_cast<CRixUtil*>(transport);
+  if (!util) {
+    std::fill(buffer, buffer + capacity, u'\0');
+    return false;
+  }
+  // One unit more than the reply can fill, so the whole text fits.
+  char16_t text[VERSION_TEXT_UNITS + 1];
+  if (!util->readVersion(text, VERSION_TEXT_UNITS + 1)) return false;
+  const int units = std::min(capacity, VERSION_TEXT_UNITS);
+  std::copy(text, text + units, buffer);
+  std::fill(buffer + units, buffer + capacity, u'\0');
+  return true;
 }
 
 char16_t* CRixHWI::getHardwareVersion() {

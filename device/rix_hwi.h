@@ -93,6 +93,10 @@ class PAVO_EXPORT CRixHWI {
   // Reads the version text into a buffer of at least 62 units, always
   // terminated.
   bool ReadKeyboardVersion(char16_t* buffer);
+  // The same into a buffer of capacity units: up to 62 units of text, then
+  // zeros to the end of the buffer (no zero after a 62-unit text when
+  // capacity is 62).
+  bool ReadKeyboardVersion(char16_t* buffer, int capacity);
   // Reads the version into the object's own field and returns it (empty
   // when the read failed).
   char16_t* getHardwareVersion();

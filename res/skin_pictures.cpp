@@ -1,6 +1,7 @@
 #include "res/skin_pictures.h"
 
 #include "res/backlight/backlight_pictures.h"
+#include "res/firmware/firmware_pictures.h"
 #include "res/main_window/main_window_pictures.h"
 #include "res/progress/progress_pictures.h"
 
@@ -15,6 +16,7 @@ struct DialogPictures {
 const DialogPictures kDialogs[] = {
     {mainWindowPictureIds, mainWindowPicture},
     {progressPictureIds, progressPicture},
+    {firmwarePictureIds, firmwarePicture},
     {backlightPictureIds, backlightPicture},
 };
 

@@ -166,6 +166,54 @@ void button(cairo_t* cr, const Box& b, Look look, Rgb accent, double radius) {
   }
 }
 
+void progressBar(cairo_t* cr, const Box& bar, Look look) {
+  // The frame lies outside the band, so a copied bar never hides it.
+  roundedRect(cr, bar.left - 1.5, bar.top - 1.5, bar.width() + 3, bar.height() + 3, 4);
+  setColour(cr, hex(0x0D0E11));
+  cairo_fill_preserve(cr);
+  setColour(cr, hex(0x444A56));
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  if (look != Look::Pressed) return;
+  cairo_rectangle(cr, bar.left, bar.top, bar.width(), bar.height());
+  cairo_pattern_t* p = cairo_pattern_create_linear(bar.left, 0, bar.right, 0);
+  cairo_pattern_add_color_stop_rgb(p, 0, 1.0, 0.45, 0.10);
+  cairo_pattern_add_color_stop_rgb(p, 1, 1.0, 0.78, 0.25);
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+  for (int x = bar.left - bar.height(); x < bar.right; x += 14) {
+    cairo_save(cr);
+    cairo_rectangle(cr, bar.left, bar.top, bar.width(), bar.height());
+    cairo_clip(cr);
+    cairo_move_to(cr, x, bar.bottom);
+    cairo_line_to(cr, x + 7, bar.bottom);
+    cairo_line_to(cr, x + 7 + bar.height(), bar.top);
+    cairo_line_to(cr, x + bar.height(), bar.top);
+    cairo_close_path(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.13);
+    cairo_fill(cr);
+    cairo_restore(cr);
+  }
+  cairo_rectangle(cr, bar.left, bar.top, bar.width(), bar.height() / 2.0);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.16);
+  cairo_fill(cr);
+}
+
+void editField(cairo_t* cr, const Box& edit) {
+  roundedRect(cr, edit.left - 2.5, edit.top - 3.5, edit.width() + 5, edit.height() + 7, 4);
+  setColour(cr, kPanel);
+  cairo_fill_preserve(cr);
+  setColour(cr, hex(0x444A56));
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  // An inner shadow along the top edge.
+  cairo_move_to(cr, edit.left - 1, edit.top - 2.5);
+  cairo_line_to(cr, edit.right + 1, edit.top - 2.5);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0.6);
+  cairo_stroke(cr);
+}
+
 void glyphButton(cairo_t* cr, const Box& b, Glyph glyph, Look look, Rgb accent) {
   double cx = (b.left + b.right) / 2.0, cy = (b.top + b.bottom) / 2.0;
   double side = std::min(b.width(), b.height()) - 3;

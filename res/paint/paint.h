@@ -64,6 +64,12 @@ void windowBody(cairo_t* cr, int w, int h, double radius);
 // A push button without caption (the program draws it).
 void button(cairo_t* cr, const layout::Box& b, Look look, Rgb accent, double radius = 7);
 
+// A progress bar's track; the pressed look also holds the fill that the
+// dialog copies over the track as the bar grows.
+void progressBar(cairo_t* cr, const layout::Box& bar, Look look);
+// A sunken field for an edit that lies over its box.
+void editField(cairo_t* cr, const layout::Box& edit);
+
 enum class Glyph { Help, Hide, Close };
 void glyphButton(cairo_t* cr, const layout::Box& b, Glyph glyph, Look look, Rgb accent);
 

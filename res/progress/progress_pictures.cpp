@@ -50,39 +50,7 @@ void paintProgress(cairo_t* cr, Look look) {
   cairo_fill(cr);
   text(cr, "!", wx, wy + 3, 16, 12, 10, hex(0x23262D), true);
 
-  // Bar track: the frame lies outside the band, so a copied bar never hides it.
-  const Box& bar = layout::kProgressBar;
-  roundedRect(cr, bar.left - 1.5, bar.top - 1.5, bar.width() + 3, bar.height() + 3, 4);
-  setColour(cr, hex(0x0D0E11));
-  cairo_fill_preserve(cr);
-  setColour(cr, hex(0x444A56));
-  cairo_stroke(cr);
-  if (look == Look::Pressed) {
-    // The filled bar.
-    cairo_rectangle(cr, bar.left, bar.top, bar.width(), bar.height());
-    cairo_pattern_t* p = cairo_pattern_create_linear(bar.left, 0, bar.right, 0);
-    cairo_pattern_add_color_stop_rgb(p, 0, 1.0, 0.45, 0.10);
-    cairo_pattern_add_color_stop_rgb(p, 1, 1.0, 0.78, 0.25);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-    for (int x = bar.left - bar.height(); x < bar.right; x += 14) {
-      cairo_save(cr);
-      cairo_rectangle(cr, bar.left, bar.top, bar.width(), bar.height());
-      cairo_clip(cr);
-      cairo_move_to(cr, x, bar.bottom);
-      cairo_line_to(cr, x + 7, bar.bottom);
-      cairo_line_to(cr, x + 7 + bar.height(), bar.top);
-      cairo_line_to(cr, x + bar.height(), bar.top);
-      cairo_close_path(cr);
-      cairo_set_source_rgba(cr, 1, 1, 1, 0.13);
-      cairo_fill(cr);
-      cairo_restore(cr);
-    }
-    cairo_rectangle(cr, bar.left, bar.top, bar.width(), bar.height() / 2.0);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.16);
-    cairo_fill(cr);
-  }
+  progressBar(cr, layout::kProgressBar, look);
 
   for (const ItemSpec& item : layout::progressItems()) {
     if (item.kind != Kind::Command) continue;

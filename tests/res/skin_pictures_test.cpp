@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "layout/bitmap_ids.h"
+#include "layout/firmware_layout.h"
 #include "layout/main_window_layout.h"
 #include "layout/progress_layout.h"
 #include "platform/ui/graphics.h"
@@ -18,16 +19,23 @@ using pavo::skin::renderPicture;
 
 struct Case {
   int id;
-  int deviceType;  // 0: progress dialog
+  int deviceType;  // 0: progress dialog, kFirmware: firmware update dialog
 };
+constexpr int kFirmware = -1;
 
-std::uint32_t keyOf(int deviceType) { return deviceType == 0 ? 0xFFFF0000u : 0xFF0000FFu; }
+std::uint32_t keyOf(int deviceType) { return deviceType <= 0 ? 0xFFFF0000u : 0xFF0000FFu; }
 
 std::uint32_t at(const Picture& p, int x, int y) { return p.pixels[static_cast<std::size_t>(y) * p.width + x]; }
 
 std::vector<Box> activeBoxes(int deviceType) {
   std::vector<Box> boxes;
-  if (deviceType == 0) {
+  if (deviceType == kFirmware) {
+    for (const auto& i : pavo::layout::firmwareItems())
+      if (i.kind != pavo::layout::Kind::Label) boxes.push_back(i.rect);
+    boxes.push_back(pavo::layout::kFirmwareBar);
+    boxes.push_back(pavo::layout::kFirmwareVersionEdit);
+    boxes.push_back(pavo::layout::kFirmwarePathEdit);
+  } else if (deviceType == 0) {
     for (const auto& i : pavo::layout::progressItems())
       if (i.kind != pavo::layout::Kind::Label) boxes.push_back(i.rect);
     boxes.push_back(pavo::layout::kProgressBar);
@@ -44,8 +52,10 @@ class SkinPictureTest : public testing::TestWithParam<Case> {};
 TEST_P(SkinPictureTest, SizeAndColourKey) {
   const Case c = GetParam();
   Picture p = renderPicture(c.id);
-  const int w = c.deviceType ? pavo::layout::kMainWidth : pavo::layout::kProgressWidth;
-  const int h = c.deviceType ? pavo::layout::kMainHeight : pavo::layout::kProgressHeight;
+  const int w = c.deviceType > 0 ? pavo::layout::kMainWidth
+                : c.deviceType == 0 ? pavo::layout::kProgressWidth : pavo::layout::kFirmwareWidth;
+  const int h = c.deviceType > 0 ? pavo::layout::kMainHeight
+                : c.deviceType == 0 ? pavo::layout::kProgressHeight : pavo::layout::kFirmwareHeight;
   ASSERT_EQ(p.width, w);
   ASSERT_EQ(p.height, h);
   ASSERT_EQ(p.pixels.size(), static_cast<std::size_t>(w) * h);
@@ -70,8 +80,9 @@ TEST_P(SkinPictureTest, SizeAndColourKey) {
 TEST_P(SkinPictureTest, HoverAndPressedShareTheBackgroundsOutline) {
   const Case c = GetParam();
   Picture p = renderPicture(c.id);
-  pavo::layout::BitmapIds ids =
-      c.deviceType ? pavo::layout::mainBitmapIds(c.deviceType) : pavo::layout::kProgressBitmapIds;
+  pavo::layout::BitmapIds ids = c.deviceType > 0   ? pavo::layout::mainBitmapIds(c.deviceType)
+                                 : c.deviceType == 0 ? pavo::layout::kProgressBitmapIds
+                                                     : pavo::layout::kFirmwareBitmapIds;
   Picture bg = renderPicture(ids.background);
   const std::uint32_t key = keyOf(c.deviceType);
   for (std::size_t i = 0; i < p.pixels.size(); ++i) ASSERT_EQ(p.pixels[i] == key, bg.pixels[i] == key) << i;
@@ -80,7 +91,8 @@ TEST_P(SkinPictureTest, HoverAndPressedShareTheBackgroundsOutline) {
 INSTANTIATE_TEST_SUITE_P(All, SkinPictureTest,
                          testing::Values(Case{101, 1}, Case{102, 1}, Case{103, 1}, Case{145, 2}, Case{146, 2},
                                          Case{147, 2}, Case{148, 3}, Case{149, 3}, Case{150, 3}, Case{154, 4},
-                                         Case{155, 4}, Case{156, 4}, Case{139, 0}, Case{140, 0}, Case{141, 0}));
+                                         Case{155, 4}, Case{156, 4}, Case{139, 0}, Case{140, 0}, Case{141, 0},
+                                         Case{128, kFirmware}, Case{129, kFirmware}, Case{130, kFirmware}));
 
 TEST(SkinPictures, LooksDifferWhereTheItemsAre) {
   for (int type = 1; type <= 4; ++type) {
@@ -103,15 +115,37 @@ TEST(SkinPictures, LooksDifferWhereTheItemsAre) {
 }
 
 TEST(SkinPictures, ProgressBarFillsItsBandOnlyInThePressedPicture) {
-  Picture bg = renderPicture(139), pressed = renderPicture(141);
-  const Box& bar = pavo::layout::kProgressBar;
-  for (int x = bar.left; x < bar.right; ++x)
-    for (int y = bar.top; y < bar.bottom; ++y) {
-      ASSERT_NE(at(bg, x, y), at(pressed, x, y)) << x << "," << y;
-      // The fill is bright, the empty track dark.
-      ASSERT_GT((at(pressed, x, y) >> 16) & 0xFF, 0xC0u);
-      ASSERT_LT((at(bg, x, y) >> 16) & 0xFF, 0x40u);
-    }
+  struct Bar {
+    pavo::layout::BitmapIds ids;
+    Box band;
+  };
+  for (const Bar& b : {Bar{pavo::layout::kProgressBitmapIds, pavo::layout::kProgressBar},
+                       Bar{pavo::layout::kFirmwareBitmapIds, pavo::layout::kFirmwareBar}}) {
+    Picture bg = renderPicture(b.ids.background), pressed = renderPicture(b.ids.pressed);
+    for (int x = b.band.left; x < b.band.right; ++x)
+      for (int y = b.band.top; y < b.band.bottom; ++y) {
+        ASSERT_NE(at(bg, x, y), at(pressed, x, y)) << b.ids.pressed << ": " << x << "," << y;
+        // The fill is bright, the empty track dark.
+        ASSERT_GT((at(pressed, x, y) >> 16) & 0xFF, 0xC0u);
+        ASSERT_LT((at(bg, x, y) >> 16) & 0xFF, 0x40u);
+      }
+  }
+}
+
+TEST(SkinPictures, FirmwareButtonsLightUpAndItsEditsLieOnTheirFields) {
+  const auto ids = pavo::layout::kFirmwareBitmapIds;
+  Picture bg = renderPicture(ids.background), hover = renderPicture(ids.hover);
+  for (const auto& item : pavo::layout::firmwareItems()) {
+    if (item.kind == pavo::layout::Kind::Label) continue;
+    int diff = 0;
+    for (int y = item.rect.top; y < item.rect.bottom; ++y)
+      for (int x = item.rect.left; x < item.rect.right; ++x) diff += at(bg, x, y) != at(hover, x, y);
+    EXPECT_GT(diff, item.rect.width() * item.rect.height() / 10) << item.id;
+  }
+  // Each edit's box is the edits' own dark colour, so the edit sits in its field.
+  for (const Box& b : {pavo::layout::kFirmwareVersionEdit, pavo::layout::kFirmwarePathEdit})
+    for (int y = b.top; y < b.bottom; ++y)
+      for (int x = b.left; x < b.right; ++x) ASSERT_EQ(at(bg, x, y), 0xFF141414u) << x << "," << y;
 }
 
 // Pixel width of a caption in the dialogs' font of 13 pixels.
@@ -190,6 +224,23 @@ TEST(MainWindowLayout, KeysDoNotOverlapAndStayOnTheKeyboard) {
       EXPECT_TRUE(apart) << "keys " << i + 1 << " and " << j + 1;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The dialog clips a caption to its box: every language's caption fits,
+// and the path's caption stays clear of the path edit's field.
+TEST(FirmwareLayout, CaptionsFitTheirBoxes) {
+  for (const auto& item : pavo::layout::firmwareItems()) {
+    if (item.kind != pavo::layout::Kind::Label) continue;
+    const bool path = item.id == pavo::layout::ID_FIRMWARE_LABEL_FILE;
+    const Box box = path ? pavo::layout::kFirmwareFileCaption : item.rect;
+    for (const char16_t* caption : {item.korea, item.zhCn, item.enUs})
+      EXPECT_LE(captionWidth(caption), box.width()) << item.id;
+  }
+  EXPECT_LT(pavo::layout::kFirmwareFileCaption.right, pavo::layout::kFirmwarePathEdit.left - 4);
 }
 
 }  // namespace
