@@ -45,10 +45,15 @@ bool readList(CXmlDocument& doc, CKeyList& list, int depth, long long& budget) {
       const long long growth = static_cast<long long>(index + 1 - list.items.size());
       if (growth > budget) return false;
       budget -= growth;
-      CKeyList empty;
-      empty.SizeOfView = list.SizeOfView;
-      list.items.resize(index + 1);
-      list.subLists.resize(index + 1, empty);
+      if (growth == 1) {  // the next item, as the program writes them
+        list.items.emplace_back();
+        list.subLists.emplace_back();
+      } else {
+        CKeyList empty;
+        empty.SizeOfView = list.SizeOfView;
+        list.items.resize(index + 1);
+        list.subLists.resize(index + 1, empty);
+      }
     }
     AssignRawAttribute(list.items[index], item[1]);
     CKeyList& sub = list.subLists[index];

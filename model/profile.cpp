@@ -10,6 +10,7 @@
 #include "model/keyboard_config.h"
 #include "platform/strings/u16.h"
 #include "xml/xml_document.h"
+#include "xml/xml_text_file.h"
 #include "xml/xml_writer.h"
 
 namespace {
@@ -82,7 +83,8 @@ bool readKeys(CXmlDocument& doc, ProfileStaging& s, long long& budget) {
 }  // namespace
 
 bool CKeyboardConfig::SaveProfile(const std::u16string& path) const {
-  std::u16string text = kDeclaration;
+  CXmlTextFile file(XML_FILE_WRITE);
+  bool written;
   {
     std::lock_guard<std::mutex> lock(modelMutex);
     const std::pair<const char16_t*, const CKeyList*> sections[] = {
@@ -97,7 +99,12 @@ bool CKeyboardConfig::SaveProfile(const std::u16string& path) const {
     for (int e = 2; e < KEY_ENTRY_COUNT; ++e)
       if (!keyList[e].FitsXmlLimits(budget)) return false;
 
-    CXmlWriter out(text);
+    // Written as it is made, a part at a time; the file replaces the old one
+    // only once it is whole.
+    if (!file.OpenFile(std::u16string_view(path))) return false;
+    file.encoding = EncodingFromDeclaration(kDeclaration);
+    std::u16string text = kDeclaration;
+    CXmlWriter out(text, [&file](std::u16string_view part) { return file.WriteText(part); });
     out.Open(u"PAVO");
     for (const auto& [name, list] : sections) {
       out.Open(name);
@@ -125,10 +132,9 @@ bool CKeyboardConfig::SaveProfile(const std::u16string& path) const {
     }
     out.Close();
     out.Close();
+    written = out.Finish();
   }
-  int flags = 0;
-  std::u16string log;
-  return CXmlDocument::SaveFile(path, text, flags, log);
+  return file.CloseFile(written) && written;
 }
 
 bool CKeyboardConfig::LoadProfile(const std::u16string& path) {

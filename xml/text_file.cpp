@@ -414,7 +414,13 @@ bool CXmlTextFile::WriteText(std::u16string_view textView) {
     return WriteBlock(bytes.data(), bytes.size(), textView.size());
   }
   bool lost = false;
-  std::string bytes = text::fromUnicode(PlatformCodePage(encoding), textView, &lost);
+  // A file written in parts reuses one buffer for them.
+  const int cp = PlatformCodePage(encoding);
+  if (cp == text::kCodePageUtf8)
+    text::encodeUtf8(textView, bytes_, &lost);
+  else
+    bytes_ = text::fromUnicode(cp, textView, &lost);
+  const std::string& bytes = bytes_;
   AddResult(log, u"converted_from", u"UTF-16", static_cast<int>(std::min<size_t>(textView.size(), INT_MAX)), -1,
             XML_RESULT_ENCODING | XML_RESULT_LENGTH);
   if (lost) AddResult(log, u"conversion_loss");
@@ -509,6 +515,12 @@ bool NarrowPath(std::u16string_view path, std::string& out, std::u16string& log)
 }
 
 }  // namespace
+
+bool CXmlTextFile::OpenFile(std::u16string_view path) {
+  std::string narrow;
+  if (!NarrowPath(path, narrow, log)) return false;
+  return OpenFile(narrow);
+}
 
 bool CXmlDocument::LoadFile(std::u16string_view path, std::u16string& out, int& flags, std::u16string& log) {
   std::string narrow;

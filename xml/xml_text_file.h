@@ -16,6 +16,8 @@ class CXmlTextFile {
   // Reading unless XML_FILE_WRITE is set. A write goes to a temporary file
   // in the same folder that CloseFile renames over the target.
   bool OpenFile(std::string_view path);
+  // A UTF-16 path; one with a lone surrogate names no file.
+  bool OpenFile(std::u16string_view path);
   bool ReadText(std::u16string& text);
   bool WriteText(std::u16string_view text);
   // Completes the transfer: syncs, closes, renames a written file into place
@@ -38,4 +40,5 @@ class CXmlTextFile {
   int fd_ = -1;
   std::string target_;
   std::string temp_;
+  std::string bytes_;  // the last text written, converted
 };

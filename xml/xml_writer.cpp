@@ -12,17 +12,13 @@ void CXmlWriter::Open(std::u16string_view name) {
 }
 
 void CXmlWriter::Attribute(std::u16string_view name, std::u16string_view value) {
-  out_.push_back(u' ');
-  out_ += name;
-  out_ += u"=\"";
+  out_.append(1, u' ').append(name).append(u"=\"", 2);
   AppendXmlEntities(out_, value, XML_ESCAPE_ATTRIBUTE);
   out_.push_back(u'"');
 }
 
 void CXmlWriter::Attribute(std::u16string_view name, int value) {
-  out_.push_back(u' ');
-  out_ += name;
-  out_ += u"=\"";
+  out_.append(1, u' ').append(name).append(u"=\"", 2);
   pavo::str::appendInt(out_, value);
   out_.push_back(u'"');
 }
@@ -38,4 +34,15 @@ void CXmlWriter::Close() {
   }
   open_.pop_back();
   inStartTag_ = false;
+  if (sink_ && out_.size() >= chunk_) Drain();
+}
+
+void CXmlWriter::Drain() {
+  if (!failed_ && !out_.empty() && !sink_(out_)) failed_ = true;
+  out_.clear();
+}
+
+bool CXmlWriter::Finish() {
+  if (sink_) Drain();
+  return !failed_;
 }

@@ -26,8 +26,11 @@ void appendInt(std::u16string& out, int value) {
     digits[n++] = static_cast<char16_t>(u'0' + v % 10);
     v /= 10;
   } while (v);
-  if (value < 0) out.push_back(u'-');
-  while (n) out.push_back(digits[--n]);
+  char16_t text[12];
+  int k = 0;
+  if (value < 0) text[k++] = u'-';
+  while (n) text[k++] = digits[--n];
+  out.append(text, static_cast<std::size_t>(k));
 }
 
 std::u16string formatInt(int value) {

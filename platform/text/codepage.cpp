@@ -104,21 +104,29 @@ std::u16string decodeUtf8(std::string_view bytes) {
 }
 
 std::string encodeUtf8(std::u16string_view text, bool* lost) {
+  std::string out;
+  encodeUtf8(text, out, lost);
+  return out;
+}
+
+void encodeUtf8(std::u16string_view text, std::string& out, bool* lost) {
   const char16_t* s = text.data();
   const size_t n = text.size();
   auto isLow = [](uint32_t c) { return c >= 0xDC00 && c <= 0xDFFF; };
   // The exact size first, so the output is allocated once and never grown.
   size_t bytes = 0;
+  bool ascii = true;
   for (size_t i = 0; i < n; ++i) {
-    while (i + 4 <= n) {
-      uint64_t w;
-      std::memcpy(&w, s + i, 8);
-      if (w & 0xFF80FF80FF80FF80ull) break;
-      bytes += 4;
-      i += 4;
+    while (i + 8 <= n) {
+      uint64_t w[2];
+      std::memcpy(w, s + i, 16);
+      if ((w[0] | w[1]) & 0xFF80FF80FF80FF80ull) break;
+      bytes += 8;
+      i += 8;
     }
     if (i >= n) break;
     uint32_t c = s[i];
+    if (c >= 0x80) ascii = false;
     if (c < 0x80) {
       ++bytes;
     } else if (c < 0x800) {
@@ -134,8 +142,14 @@ std::string encodeUtf8(std::u16string_view text, bool* lost) {
       bytes += 3;
     }
   }
-  std::string out(bytes, '\0');
+  out.clear();
+  out.resize(bytes);
   char* d = out.data();
+  if (ascii) {  // a narrowing copy
+    for (size_t k = 0; k < n; ++k) d[k] = static_cast<char>(s[k]);
+    if (lost) *lost = false;
+    return;
+  }
   bool any = false;
   size_t i = 0;
   while (i < n) {
@@ -177,7 +191,6 @@ std::string encodeUtf8(std::u16string_view text, bool* lost) {
     }
   }
   if (lost) *lost = any;
-  return out;
 }
 
 std::u16string decodeUtf16(std::string_view bytes, bool bigEndian) {

@@ -23,6 +23,8 @@ constexpr int kCodePageUtf8 = 65001;
 std::u16string decodeUtf8(std::string_view bytes);
 void decodeUtf8Append(std::string_view bytes, std::u16string& out);
 std::string encodeUtf8(std::u16string_view text, bool* lost = nullptr);
+// The same into out, replacing what it held (its room is kept for reuse).
+void encodeUtf8(std::u16string_view text, std::string& out, bool* lost = nullptr);
 
 // UTF-16 units from bytes; an odd last byte is dropped.
 std::u16string decodeUtf16(std::string_view bytes, bool bigEndian);

@@ -15,7 +15,6 @@
 #include "platform/ui/gtk/gtk_internal.h"
 
 namespace pavo::ui::gtk {
-namespace {
 
 UINT keyToVk(guint keyval) {
   switch (keyval) {
@@ -43,8 +42,6 @@ UINT keyToVk(guint keyval) {
   if ((upper >= 'A' && upper <= 'Z') || (upper >= '0' && upper <= '9')) return upper;
   return 0;
 }
-
-}  // namespace
 
 void GtkBackend::createWindow(Window& w) {
   if (w.IsChild()) {
@@ -269,14 +266,21 @@ gboolean GtkBackend::onMotion(GtkWidget*, GdkEventMotion* e, gpointer key) {
 }
 
 gboolean GtkBackend::onLeave(GtkWidget*, GdkEventCrossing* e, gpointer key) {
-  if (e->detail != GDK_NOTIFY_INFERIOR) {
+  // The end of a grab repeats a leave that came during it; the held button
+  // goes with the leave, so the layer keeps it until the release.
+  bool ungrab = e->mode == GDK_CROSSING_UNGRAB || e->mode == GDK_CROSSING_GTK_UNGRAB;
+  if (e->detail != GDK_NOTIFY_INFERIOR && !ungrab) {
     DeliverMouse(handleOf(key), MouseInput::Leave, {static_cast<int>(e->x), static_cast<int>(e->y)},
-                 {static_cast<int>(e->x_root), static_cast<int>(e->y_root)});
+                 {static_cast<int>(e->x_root), static_cast<int>(e->y_root)}, flagsOf(e->state));
   }
   return FALSE;
 }
 
-gboolean GtkBackend::onKey(GtkWidget*, GdkEventKey* e, gpointer key) {
+gboolean GtkBackend::onKey(GtkWidget* widget, GdkEventKey* e, gpointer key) {
+  noteGdkKey(e);
+  // A key for one of our single-line edits goes on to it (it asks the owner first).
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(widget));
+  if (focus != nullptr && g_object_get_data(G_OBJECT(focus), "pavo-line-edit") != nullptr) return FALSE;
   UINT vk = keyToVk(e->keyval);
   if (vk == 0) return FALSE;
   return DeliverKey(handleOf(key), vk, e->type == GDK_KEY_PRESS) ? TRUE : FALSE;

@@ -24,13 +24,13 @@ std::string toGtkText(const std::u16string& text) {
   return out;
 }
 
-namespace {
-
 std::string cssColor(COLORREF c) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "#%02x%02x%02x", GetRValue(c), GetGValue(c), GetBValue(c));
   return buf;
 }
+
+namespace {
 
 class GtkEdit final : public NativeEdit {
  public:

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ui/controls_backend.h"
 #include "platform/ui/window.h"
 
 namespace pavo::ui::gtk {
@@ -24,8 +25,14 @@ struct NativeWindow {
 
 // UTF-8 with "\n" line breaks, as GTK shows text.
 std::string toGtkText(const std::u16string& text);
+// The virtual-key code of a GDK key, 0 for one the layer does not name.
+UINT keyToVk(guint keyval);
+// Keeps the toggle states of the keys the program sees.
+void noteGdkKey(const GdkEventKey* e);
+// "#rrggbb" for CSS.
+std::string cssColor(COLORREF c);
 
-class GtkBackend final : public Backend {
+class GtkBackend final : public Backend, public ControlsBackend {
  public:
   void createWindow(Window& w) override;
   // A child is a drawing area in its parent's layout, with its own events.
@@ -41,6 +48,16 @@ class GtkBackend final : public Backend {
   void wake() override;
   int messageBox(HWND owner, const std::u16string& text, const std::u16string& caption, UINT type) override;
   std::unique_ptr<NativeEdit> createEdit(HWND parent, const EditStyle& style) override;
+
+  // ControlsBackend (gtk_line_edit.cpp, gtk_tooltip.cpp, gtk_menu.cpp, gtk_input_state.cpp)
+  std::unique_ptr<NativeLineEdit> createLineEdit(HWND parent, LineEdit& edit, const LineEditStyle& style) override;
+  std::unique_ptr<NativeToolTip> createToolTip(HWND owner) override;
+  UINT trackPopupMenu(const std::vector<MenuItem>& items, Point screen, HWND owner) override;
+  bool keyDown(UINT vk) override;
+  bool keyToggled(UINT vk) override;
+  void noteKeyEvent(UINT vk, bool down) override;
+  Point cursorPos() override;
+  guint32 lastEventTime() const { return lastTime_; }
 
   NativeWindow* find(HWND hwnd) {
     auto it = windows_.find(hwnd);

@@ -21,19 +21,32 @@ int GtkBackend::messageBox(HWND owner, const std::u16string& text, const std::u1
                                           yesNo ? GTK_BUTTONS_YES_NO : GTK_BUTTONS_OK, "%s", body.c_str());
   gtk_window_set_title(GTK_WINDOW(box), toUtf8(caption).c_str());
   gtk_window_set_position(GTK_WINDOW(box), o != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
-  int response = 0;
+  struct Answer {
+    bool yesNo;
+    int response = 0;
+  } answer{yesNo};
   g_signal_connect(box, "response", G_CALLBACK(+[](GtkDialog*, gint id, gpointer out) {
-                     *static_cast<int*>(out) = id == GTK_RESPONSE_NONE ? GTK_RESPONSE_DELETE_EVENT : id;
+                     auto* a = static_cast<Answer*>(out);
+                     bool button = id == GTK_RESPONSE_YES || id == GTK_RESPONSE_NO || id == GTK_RESPONSE_OK;
+                     // A question needs its answer: Escape and the window
+                     // manager's close give none.
+                     if (a->yesNo && !button) return;
+                     a->response = id == GTK_RESPONSE_NONE ? GTK_RESPONSE_DELETE_EVENT : id;
                    }),
-                   &response);
+                   &answer);
+  if (yesNo) {
+    gtk_window_set_deletable(GTK_WINDOW(box), FALSE);
+    g_signal_connect(box, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer) -> gboolean { return TRUE; }),
+                     nullptr);
+  }
   gtk_widget_show_all(box);
   boxes_.push_back(box);
   // Our own loop, so posts and timers go on while the box is open.
-  while (response == 0 && !QuitRequested()) PumpMessage(true);
+  while (answer.response == 0 && !QuitRequested()) PumpMessage(true);
   boxes_.pop_back();
   gtk_widget_destroy(box);
   if (!yesNo) return IDOK;
-  return response == GTK_RESPONSE_YES ? IDYES : IDNO;
+  return answer.response == GTK_RESPONSE_YES ? IDYES : IDNO;
 }
 
 Rect messageBoxRect() {

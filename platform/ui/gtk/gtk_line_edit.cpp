@@ -1,0 +1,171 @@
+// Single-line edits as GTK entries in their window's fixed layout.
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+
+#include "platform/ui/gtk/gtk_internal.h"
+#include "platform/ui/line_edit.h"
+
+namespace pavo::ui::gtk {
+namespace {
+
+// The font list in CSS form: every family quoted but the generic one.
+std::string cssFamilies() {
+  std::string list = fontFamilies(), out;
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    std::size_t comma = list.find(',', start);
+    std::string name = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (!out.empty()) out += ", ";
+    out += name == "sans-serif" ? name : "\"" + name + "\"";
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return out;
+}
+
+class GtkLineEdit final : public NativeLineEdit {
+ public:
+  GtkLineEdit(GtkWidget* fixed, HWND edit, const LineEditStyle& style) : fixed_(fixed), edit_(edit) {
+    // As for the multi-line edit: a scrolled frame keeps the edit's
+    // rectangle, where a fixed layout would give the entry its natural size.
+    frame_ = gtk_scrolled_window_new(nullptr, nullptr);
+    g_object_ref_sink(frame_);
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(frame_), GTK_POLICY_EXTERNAL, GTK_POLICY_EXTERNAL);
+    gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(frame_), GTK_SHADOW_NONE);
+    entry_ = gtk_entry_new();
+    GtkEntry* e = GTK_ENTRY(entry_);
+    gtk_entry_set_has_frame(e, FALSE);
+    gtk_entry_set_width_chars(e, 1);
+    gtk_entry_set_alignment(e, style.centered ? 0.5f : 0.0f);
+    if (style.digitsOnly) gtk_entry_set_input_purpose(e, GTK_INPUT_PURPOSE_DIGITS);
+    g_object_set_data(G_OBJECT(entry_), "pavo-line-edit", reinterpret_cast<gpointer>(static_cast<std::uintptr_t>(edit)));
+    g_signal_connect(entry_, "changed", G_CALLBACK(onChanged), this);
+    g_signal_connect(entry_, "insert-text", G_CALLBACK(onInsert), this);
+    g_signal_connect(entry_, "key-press-event", G_CALLBACK(onKey), this);
+    g_signal_connect(entry_, "key-release-event", G_CALLBACK(onKey), this);
+    g_signal_connect(entry_, "focus-in-event", G_CALLBACK(onFocus), this);
+    g_signal_connect(entry_, "focus-out-event", G_CALLBACK(onFocus), this);
+    gtk_container_add(GTK_CONTAINER(frame_), entry_);
+    css_ = gtk_css_provider_new();
+    GtkWidget* viewport = gtk_bin_get_child(GTK_BIN(frame_));
+    for (GtkWidget* w : {frame_, viewport, entry_}) {
+      if (w == nullptr) continue;
+      gtk_style_context_add_provider(gtk_widget_get_style_context(w), GTK_STYLE_PROVIDER(css_),
+                                     GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    }
+    gtk_fixed_put(GTK_FIXED(fixed_), frame_, 0, 0);
+    updateCss();
+    gtk_widget_show_all(frame_);
+  }
+  ~GtkLineEdit() override {
+    g_signal_handlers_disconnect_by_data(entry_, this);
+    if (gtk_widget_get_parent(frame_) != nullptr) gtk_container_remove(GTK_CONTAINER(fixed_), frame_);
+    gtk_widget_destroy(frame_);
+    g_object_unref(frame_);
+    g_object_unref(css_);
+  }
+
+  void setText(const std::u16string& text) override {
+    std::string s = toUtf8(text);
+    setting_ = true;
+    gtk_entry_set_text(GTK_ENTRY(entry_), s.c_str());
+    setting_ = false;
+  }
+  std::u16string text() const override { return fromUtf8(gtk_entry_get_text(GTK_ENTRY(entry_))); }
+  void setRect(const Rect& r) override {
+    gtk_fixed_move(GTK_FIXED(fixed_), frame_, r.left, r.top);
+    gtk_widget_set_size_request(frame_, std::max(r.Width(), 1), std::max(r.Height(), 1));
+  }
+  void setFont(int index) override {
+    font_ = index;
+    updateCss();
+  }
+  void setColors(COLORREF text, COLORREF background) override {
+    textColor_ = text;
+    background_ = background;
+    updateCss();
+  }
+  void setVisible(bool visible) override { gtk_widget_set_visible(frame_, visible); }
+  void setEnabled(bool enabled) override { gtk_widget_set_sensitive(frame_, enabled); }
+  void setFocus(bool focus) override {
+    if (focus) {
+      gtk_widget_grab_focus(entry_);
+      return;
+    }
+    GtkWidget* top = gtk_widget_get_toplevel(entry_);
+    if (GTK_IS_WINDOW(top) && gtk_window_get_focus(GTK_WINDOW(top)) == entry_) {
+      gtk_window_set_focus(GTK_WINDOW(top), nullptr);
+    }
+  }
+  void setCaretVisible(bool visible) override {
+    caret_ = visible;
+    updateCss();
+  }
+
+ private:
+  LineEdit* owner() const { return LineEdit::FromHandle(edit_); }
+
+  static void onChanged(GtkEditable*, gpointer self) {
+    auto* me = static_cast<GtkLineEdit*>(self);
+    if (me->setting_) return;
+    if (LineEdit* e = me->owner()) e->userChanged();
+  }
+  // A digits-only edit refuses typed or pasted text with anything else.
+  static void onInsert(GtkEditable* editable, gchar* text, gint length, gint*, gpointer self) {
+    auto* me = static_cast<GtkLineEdit*>(self);
+    if (me->setting_) return;
+    LineEdit* e = me->owner();
+    std::string typed = length < 0 ? std::string(text) : std::string(text, static_cast<std::size_t>(length));
+    if (e != nullptr && !e->accepts(fromUtf8(typed))) {
+      g_signal_stop_emission_by_name(editable, "insert-text");
+      gtk_widget_error_bell(me->entry_);
+    }
+  }
+  static gboolean onKey(GtkWidget*, GdkEventKey* ev, gpointer self) {
+    auto* me = static_cast<GtkLineEdit*>(self);
+    UINT vk = keyToVk(ev->keyval);
+    LineEdit* e = me->owner();
+    if (vk == 0 || e == nullptr) return FALSE;
+    return e->userKey(vk, ev->type == GDK_KEY_PRESS) ? TRUE : FALSE;
+  }
+  static gboolean onFocus(GtkWidget*, GdkEventFocus* ev, gpointer self) {
+    auto* me = static_cast<GtkLineEdit*>(self);
+    if (LineEdit* e = me->owner()) e->userFocus(ev->in != 0);
+    return FALSE;
+  }
+
+  void updateCss() {
+    std::string back = cssColor(background_);
+    std::string css = "scrolledwindow, viewport { border: 0; padding: 0; background-color: " + back +
+                      "; } entry { min-height: 0; min-width: 0; border: 0; border-radius: 0; box-shadow: none; "
+                      "padding: 0 1px; outline: none; background: " + back + "; color: " + cssColor(textColor_) +
+                      "; caret-color: " + (caret_ ? cssColor(textColor_) : std::string("transparent")) +
+                      "; font-family: " + cssFamilies() + "; font-size: " + std::to_string(fontPixelHeight(font_)) +
+                      "px; }";
+    gtk_css_provider_load_from_data(css_, css.c_str(), -1, nullptr);
+  }
+
+  GtkWidget* fixed_;
+  HWND edit_;
+  GtkWidget* frame_;
+  GtkWidget* entry_;
+  GtkCssProvider* css_;
+  bool setting_ = false;
+  bool caret_ = true;
+  int font_ = 0;
+  COLORREF textColor_ = RGB(0, 0, 0);
+  COLORREF background_ = RGB(255, 255, 255);
+};
+
+}  // namespace
+
+std::unique_ptr<NativeLineEdit> GtkBackend::createLineEdit(HWND parent, LineEdit& edit, const LineEditStyle& style) {
+  NativeWindow* n = find(parent);
+  if (n == nullptr || n->window == nullptr) return nullptr;
+  return std::make_unique<GtkLineEdit>(n->fixed, edit.GetSafeHwnd(), style);
+}
+
+}  // namespace pavo::ui::gtk
