@@ -3,8 +3,10 @@
 #include <string>
 
 #include "app/rix_app.h"
+#include "device/search.h"
 #include "platform/ui/gtk/gtk_backend.h"
 #include "platform/ui/window.h"
+#include "simulator/provider.h"
 
 int main(int argc, char** argv) {
   if (!pavo::ui::gtk::init(&argc, &argv)) {
@@ -16,6 +18,8 @@ int main(int argc, char** argv) {
   if (auto slash = name.rfind('/'); slash != std::string::npos) name.erase(0, slash + 1);
   if (auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.erase(dot);
   pavo::ui::SetAppName(pavo::ui::fromUtf8(name.empty() ? std::string("pavo") : name));
+  // PAVO_KEYBOARD=simulated:... stands in for the keyboard.
+  pavo::device::addProviderSource(pavo::sim::environmentSource());
   theApp.InitInstance();
   return theApp.exitCode;
 }

@@ -5,6 +5,7 @@
 
 #include "device/keyboard_util.h"
 #include "platform/hid/hid.h"
+#include "platform/msg/post.h"  // PAVO_EXPORT
 
 // The transport on the first matching interface (its handle invalid when the
 // interface could not be opened); null when none matches.
@@ -14,11 +15,14 @@ bool findKeyboardDevice();
 int detectKeyboardType();
 
 namespace pavo::device {
-// The interfaces come from simulated keyboards when PAVO_KEYBOARD asks for
-// them, else from hidraw. Tests may fix the providers instead (an empty
-// optional list returns to the environment's choice).
-void overrideProviders(std::vector<std::shared_ptr<hid::Provider>> providers);
-void clearProviderOverride();
+// The interfaces come from the registered source that claims PAVO_KEYBOARD,
+// else from hidraw ("hidraw" or no value). A value nothing can use is
+// reported on stderr once, and hidraw is used. Tests may fix the providers
+// instead (an empty list: no keyboard at all) and lift that again.
+PAVO_EXPORT void addProviderSource(std::shared_ptr<hid::ProviderSource> source);
+PAVO_EXPORT void setProviderSources(std::vector<std::shared_ptr<hid::ProviderSource>> sources);
+PAVO_EXPORT void overrideProviders(std::vector<std::shared_ptr<hid::Provider>> providers);
+PAVO_EXPORT void clearProviderOverride();
 // Applies the environment's choice unless overridden; cheap when unchanged.
 void refreshProviders();
 }  // namespace pavo::device

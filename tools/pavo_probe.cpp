@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "device/rix_hwi.h"
+#include "device/search.h"
 #include "platform/text/codepage.h"
+#include "simulator/provider.h"
 
 namespace {
 
@@ -17,6 +19,7 @@ const char* productName(int type) {
 }  // namespace
 
 int main() {
+  pavo::device::addProviderSource(pavo::sim::environmentSource());
   CRixHWI device;
   int type = device.DetectDeviceType();
   if (type == DEVICE_TYPE_NONE || !device.__createDev()) {

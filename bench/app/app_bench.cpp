@@ -10,14 +10,17 @@
 
 #include "app/main_window.h"
 #include "app/rix_app.h"
+#include "device/search.h"
 #include "model/keyboard_config.h"
 #include "platform/ui/headless/headless.h"
+#include "simulator/provider.h"
 
 using namespace pavo::ui;
 
 namespace {
 
 void useSimulatedKeyboard() {
+  pavo::device::setProviderSources({pavo::sim::environmentSource()});
   setenv("PAVO_KEYBOARD", "simulated:503a", 1);
   setenv("PAVO_KEYBOARD_STATE", ("/tmp/pavo-bench-" + std::to_string(getpid())).c_str(), 1);
   theApp.pause = [](int) {};

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pavo::hid {
@@ -34,6 +35,24 @@ class Provider {
   virtual bool owns(const std::string& path) const = 0;
   // Null when the device cannot be opened or is held by another program.
   virtual std::unique_ptr<Device> open(const std::string& path) = 0;
+};
+
+// A plug-in that supplies the providers when PAVO_KEYBOARD names it (the
+// simulated keyboards are one). The device library itself knows only hidraw;
+// programs and tests register their sources with it.
+class ProviderSource {
+ public:
+  virtual ~ProviderSource() = default;
+  // Whether a PAVO_KEYBOARD value is meant for this source.
+  virtual bool claims(std::string_view choice) const = 0;
+  // The values it takes, for the message on a value nothing takes.
+  virtual std::string accepted() const = 0;
+  // The rest of the environment it reads: its providers are made again
+  // whenever this text changes.
+  virtual std::string environmentKey() const = 0;
+  // The providers for a claimed value; empty when the value names nothing
+  // usable (the source says why on stderr).
+  virtual std::vector<std::shared_ptr<Provider>> make(std::string_view choice) = 0;
 };
 
 // Replaces the providers (in list order). Thread-safe.

@@ -14,6 +14,7 @@
 #include "platform/msg/post.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/headless/headless.h"
+#include "tests/simulator/keyboard_choice.h"
 
 class AppTest : public ::testing::Test {
  protected:
@@ -22,6 +23,7 @@ class AppTest : public ::testing::Test {
     std::filesystem::create_directories(dir_);
     setenv("PAVO_HID_TIMEOUT_MS", "300", 1);
     unsetenv("PAVO_SIM_FAULTS");
+    pavo::testing::useSimulatedKeyboards();
     useKeyboard("503a");
     theConfig.device.__closeDev();
     pavo::msg::setSink(&pavo::ui::PostMessage);
@@ -36,6 +38,7 @@ class AppTest : public ::testing::Test {
     CTransferWorker::SetPauseFunction(previousPause_);
     pavo::msg::setSink(nullptr);
     for (const char* v : {"PAVO_SIM_FAULTS", "PAVO_KEYBOARD", "PAVO_KEYBOARD_STATE"}) unsetenv(v);
+    pavo::testing::resetKeyboards();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
@@ -44,7 +47,7 @@ class AppTest : public ::testing::Test {
     setenv("PAVO_KEYBOARD", ("simulated:" + product).c_str(), 1);
     setenv("PAVO_KEYBOARD_STATE", (dir_ / ("state-" + product)).c_str(), 1);
   }
-  void noKeyboard() { unsetenv("PAVO_KEYBOARD"); }
+  void noKeyboard() { pavo::testing::useNoKeyboard(); }
   void setFaults(const char* faults) { setenv("PAVO_SIM_FAULTS", faults, 1); }
 
   // Skin and tables of a device type, the keyboard open.

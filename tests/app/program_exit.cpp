@@ -3,7 +3,9 @@
 // process ends the normal way, through the destructors of everything it built
 // (under the sanitizers a late use of a destroyed object fails the run).
 #include "app/rix_app.h"
+#include "device/search.h"
 #include "platform/ui/headless/headless.h"
+#include "simulator/provider.h"
 
 int main() {
   pavo::ui::headless::HeadlessBackend ui;
@@ -12,6 +14,7 @@ int main() {
     opened = true;
     dialog.EndDialog(pavo::ui::IDOK);
   });
+  pavo::device::addProviderSource(pavo::sim::environmentSource());
   theApp.InitInstance();
   if (!opened || !ui.messageBoxes().empty()) return 2;
   return theApp.exitCode;

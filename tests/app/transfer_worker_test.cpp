@@ -12,6 +12,8 @@
 #include <mutex>
 #include <vector>
 
+#include "tests/simulator/keyboard_choice.h"
+
 namespace {
 
 struct Posted {
@@ -46,6 +48,7 @@ class Workers : public ::testing::Test {
     setenv("PAVO_KEYBOARD", "simulated:503a", 1);
     setenv("PAVO_KEYBOARD_STATE", (dir_ / "state").c_str(), 1);
     unsetenv("PAVO_SIM_FAULTS");
+    pavo::testing::useSimulatedKeyboards();
     {
       std::lock_guard<std::mutex> lock(g_mutex);
       g_posted.clear();
@@ -66,6 +69,7 @@ class Workers : public ::testing::Test {
     unsetenv("PAVO_SIM_FAULTS");
     unsetenv("PAVO_KEYBOARD");
     unsetenv("PAVO_KEYBOARD_STATE");
+    pavo::testing::resetKeyboards();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }

@@ -11,6 +11,7 @@
 #include "device/search.h"
 #include "fakes.h"
 #include "simulator/simulator.h"
+#include "tests/simulator/keyboard_choice.h"
 
 namespace {
 
@@ -338,6 +339,7 @@ TEST(HwiEnvironment, SimulatedKeyboardKeepsItsState) {
   setenv("PAVO_KEYBOARD", "simulated:513a", 1);
   setenv("PAVO_KEYBOARD_STATE", state.c_str(), 1);
   unsetenv("PAVO_SIM_FAULTS");
+  pavo::testing::useSimulatedKeyboards();
   std::vector<int> a = {KEY_DEF_CONTINUOUS, 250, 2, 30, 31};
   {
     CRixHWI hwi;
@@ -365,6 +367,7 @@ TEST(HwiEnvironment, SimulatedKeyboardKeepsItsState) {
   unsetenv("PAVO_KEYBOARD");
   unsetenv("PAVO_KEYBOARD_STATE");
   unsetenv("PAVO_SIM_FAULTS");
+  pavo::testing::resetKeyboards();
   fs::remove(state);
 }
 

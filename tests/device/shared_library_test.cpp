@@ -1,11 +1,13 @@
 // The shared library as its users see it: the device object, the message
-// post and the simulated keyboard chosen through the environment.
+// post and the simulated keyboard, a plug-in registered with the library
+// and chosen through the environment.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <vector>
 
 #include "device/rix_hwi.h"
+#include "tests/simulator/keyboard_choice.h"
 
 namespace {
 
@@ -20,6 +22,7 @@ TEST(SharedLibrary, SimulatedKeyboardThroughTheEnvironment) {
   setenv("PAVO_KEYBOARD", "simulated:523a", 1);
   setenv("PAVO_SIM_FAULTS", "", 1);
   unsetenv("PAVO_KEYBOARD_STATE");
+  pavo::testing::useSimulatedKeyboards();
   pavo::msg::setSink(&count);
   CRixHWI hwi;
   EXPECT_EQ(hwi.DetectDeviceType(), DEVICE_TYPE_523A);
@@ -43,6 +46,7 @@ TEST(SharedLibrary, SimulatedKeyboardThroughTheEnvironment) {
   ASSERT_TRUE(hwi.__createDev());
   EXPECT_FALSE(hwi.ReadKeyboardVersion(text));
   pavo::msg::setSink(nullptr);
+  pavo::testing::resetKeyboards();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "model/keyboard_config.h"
 #include "platform/msg/post.h"
 #include "platform/strings/u16.h"
+#include "tests/simulator/keyboard_choice.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ class DeviceTransfers : public ::testing::Test {
            ("pavo-model-" + std::to_string(getpid()) + "-" + name);
     std::filesystem::create_directories(dir_);
     setenv("PAVO_HID_TIMEOUT_MS", "300", 1);
+    pavo::testing::useSimulatedKeyboards();
     useKeyboard(1);
   }
 
@@ -39,6 +41,7 @@ class DeviceTransfers : public ::testing::Test {
     unsetenv("PAVO_SIM_FAULTS");
     unsetenv("PAVO_KEYBOARD");
     unsetenv("PAVO_KEYBOARD_STATE");
+    pavo::testing::resetKeyboards();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }

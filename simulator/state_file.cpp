@@ -1,0 +1,151 @@
+#include "simulator/state_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+#include "simulator/hex.h"
+
+namespace pavo::sim {
+namespace {
+
+std::string describe(const char* what, const std::string& path, int error) {
+  return std::string(what) + " \"" + path + "\": " + std::strerror(error);
+}
+
+void parse(const std::string& text, KeyboardState& state) {
+  std::istringstream in(text);
+  std::string line;
+  std::vector<std::uint8_t> bytes;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string what, a, b;
+    words >> what >> a;
+    if (what == "version") {
+      if (fromHex(a, bytes) && bytes.size() <= 62) state.version.assign(bytes.begin(), bytes.end());
+    } else if (what == "light") {
+      if (fromHex(a, bytes) && bytes.size() == kLightBytes)
+        std::copy(bytes.begin(), bytes.end(), state.light.begin());
+    } else if (what == "counters") {
+      std::array<std::uint32_t, kCounters> c{};
+      std::istringstream numbers(line.substr(8));
+      int k = 0;
+      unsigned long v;
+      while (k < kCounters && numbers >> v) c[k++] = static_cast<std::uint32_t>(v);
+      if (k == kCounters) state.counters = c;
+    } else if (what == "record") {
+      words >> b;
+      int index;
+      if (!parseNumber(a, index) || index >= kKeyEntries || !fromHex(b, bytes) || bytes.empty() ||
+          bytes.size() % 64)
+        continue;
+      std::vector<Payload> reports(bytes.size() / 64);
+      for (std::size_t i = 0; i < reports.size(); ++i)
+        std::memcpy(reports[i].data(), bytes.data() + 64 * i, 64);
+      state.table[index] = std::move(reports);
+    }
+  }
+}
+
+std::string format(const KeyboardState& state) {
+  std::ostringstream out;
+  out << "version " << toHex(reinterpret_cast<const std::uint8_t*>(state.version.data()), state.version.size())
+      << "\n";
+  out << "light " << toHex(state.light.data(), state.light.size()) << "\n";
+  out << "counters";
+  for (auto c : state.counters) out << ' ' << c;
+  out << "\n";
+  for (int i = 0; i < kKeyEntries; ++i) {
+    if (state.table[i].empty()) continue;
+    out << "record " << i << ' ';
+    for (const Payload& p : state.table[i]) out << toHex(p.data(), p.size());
+    out << "\n";
+  }
+  return out.str();
+}
+
+bool writeAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+LoadResult loadState(const std::string& file, KeyboardState& state, std::string* error) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return LoadResult::missing;
+    if (error) *error = describe("cannot open", file, errno);
+    return LoadResult::unreadable;
+  }
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int e = errno;
+      ::close(fd);
+      if (error) *error = describe("cannot read", file, e);
+      return LoadResult::unreadable;
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  parse(text, state);
+  return LoadResult::loaded;
+}
+
+bool saveState(const std::string& file, const KeyboardState& state, std::string* error) {
+  const std::string tmp = file + ".tmp";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (error) *error = describe("cannot create", tmp, errno);
+    return false;
+  }
+  const char* step = "cannot write";
+  bool ok = writeAll(fd, format(state));
+  if (ok && !(ok = ::fsync(fd) == 0)) step = "cannot sync";
+  int e = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    step = "cannot close";
+    e = errno;
+  }
+  if (ok && ::rename(tmp.c_str(), file.c_str()) != 0) {
+    ok = false;
+    step = "cannot rename into place";
+    e = errno;
+  }
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    if (error) *error = describe(step, tmp, e);
+    return false;
+  }
+  // The rename itself lasts once the folder is synced; the data already is.
+  std::string dir = file.substr(0, file.find_last_of('/') == std::string::npos ? 0 : file.find_last_of('/'));
+  if (file.find('/') == std::string::npos) dir = ".";
+  else if (dir.empty()) dir = "/";
+  int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+  return true;
+}
+
+}  // namespace pavo::sim

@@ -1,0 +1,25 @@
+#pragma once
+// Which keyboards a test sees. Each call resets the device library's provider
+// choice, so a test starts from the same place whatever ran before it.
+#include "device/search.h"
+#include "simulator/provider.h"
+
+namespace pavo::testing {
+
+// The simulated keyboards PAVO_KEYBOARD and its companions name, chosen as
+// the program chooses them.
+inline void useSimulatedKeyboards() {
+  pavo::device::setProviderSources({pavo::sim::environmentSource()});
+  pavo::device::clearProviderOverride();
+}
+
+// No keyboard at all, whatever the environment and the machine hold.
+inline void useNoKeyboard() { pavo::device::overrideProviders({}); }
+
+// Back to the library's own state: no sources, no override.
+inline void resetKeyboards() {
+  pavo::device::setProviderSources({});
+  pavo::device::clearProviderOverride();
+}
+
+}  // namespace pavo::testing
