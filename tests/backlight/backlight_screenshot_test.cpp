@@ -16,6 +16,7 @@
 #include "layout/backlight_layout.h"
 #include "model/keyboard_config.h"
 #include "platform/ui/gtk/gtk_backend.h"
+#include "tests/simulator/keyboard_choice.h"
 
 using namespace pavo::ui;
 namespace layout = pavo::layout;
@@ -81,6 +82,7 @@ class Screenshots : public testing::TestWithParam<const char*> {
     std::filesystem::create_directories(PAVO_ARTIFACT_DIR);
     setenv("PAVO_KEYBOARD", "simulated:503a", 1);
     setenv("PAVO_KEYBOARD_STATE", (dir_ / "state").c_str(), 1);
+    pavo::testing::useSimulatedKeyboards();
     theConfig.InitTables();
     theConfig.deviceType = 1;
     theConfig.uiScale = 1.0f;
@@ -100,6 +102,7 @@ class Screenshots : public testing::TestWithParam<const char*> {
     std::memset(theConfig.areaColor, 0, sizeof theConfig.areaColor);
     unsetenv("PAVO_KEYBOARD");
     unsetenv("PAVO_KEYBOARD_STATE");
+    pavo::testing::resetKeyboards();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
