@@ -1,17 +1,15 @@
 #include <fcntl.h>
-#include <pty.h>
 #include <sys/file.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/hid/hid.h"
 #include "platform/hid/hidraw.h"
+#include "tests/platform/hid/fake_sysfs.h"
 
 namespace fs = std::filesystem;
 using pavo::hid::Interface;
@@ -57,54 +55,17 @@ TEST(Matcher, SearchTakesTheFirstMatchAndStopsAtAnUnreadableEntry) {
   EXPECT_EQ(pavo::hid::searchKeyboard({}), 0);
 }
 
-// A fake sysfs tree with hidraw entries, and pseudo-terminals for nodes.
+// The hidraw backend on a fake sysfs tree.
 class Hidraw : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() / ("pavo-hidraw-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "sys/class/hidraw");
-    fs::create_directories(root_ / "dev");
+  void TearDown() override { pavo::hid::setProviders({}); }
+  int add(int n, const char* hidId, const char* iface, bool withNode = true) {
+    return sysfs_.add(n, hidId, iface, withNode);
   }
-  void TearDown() override {
-    for (int fd : masters_) ::close(fd);
-    fs::remove_all(root_);
-  }
+  pavo::hid::HidrawProvider provider() { return sysfs_.provider(); }
+  std::string node(int n) const { return sysfs_.node(n); }
 
-  static void write(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
-
-  // hidrawN of a USB HID device on interface iface; returns the master side
-  // of its node.
-  int add(int n, const char* hidId, const char* iface, bool node = true) {
-    fs::path usbIface = root_ / "sys/devices/usb1" / ("1-1:1." + std::to_string(n));
-    fs::path hid = usbIface / ("0003:0483:503A." + std::to_string(n));
-    fs::create_directories(hid / "hidraw" / ("hidraw" + std::to_string(n)));
-    if (iface) write(usbIface / "bInterfaceNumber", std::string(iface) + "\n");
-    write(hid / "uevent", std::string("DRIVER=hid-generic\nHID_ID=") + hidId + "\nHID_NAME=kbd\n");
-    fs::path entry = root_ / "sys/class/hidraw" / ("hidraw" + std::to_string(n));
-    fs::create_directories(entry);
-    fs::create_directory_symlink(hid, entry / "device");
-    if (!node) return -1;
-    int master = -1, slave = -1;
-    EXPECT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-    termios raw;
-    ::tcgetattr(slave, &raw);
-    ::cfmakeraw(&raw);
-    ::tcsetattr(slave, TCSANOW, &raw);
-    fs::create_symlink(::ttyname(slave), root_ / "dev" / ("hidraw" + std::to_string(n)));
-    ::close(slave);
-    masters_.push_back(master);
-    return master;
-  }
-
-  pavo::hid::HidrawProvider provider() {
-    return pavo::hid::HidrawProvider((root_ / "sys").string(), (root_ / "dev").string());
-  }
-  std::string node(int n) const { return (root_ / "dev" / ("hidraw" + std::to_string(n))).string(); }
-
-  fs::path root_;
-  std::vector<int> masters_;
+  pavo::testing::FakeSysfs sysfs_;
 };
 
 TEST_F(Hidraw, ListsUsbEntriesInNumberOrder) {
@@ -113,7 +74,7 @@ TEST_F(Hidraw, ListsUsbEntriesInNumberOrder) {
   add(3, "0005:00000483:0000503A", "01", false);  // bluetooth: not listed
   add(4, "0003:0000046D:0000C52B", nullptr, false);  // no interface number
   add(5, "0003:00000483:0000523A", "01", false);
-  fs::create_directories(root_ / "sys/class/hidraw/hidraw7");  // no device
+  fs::create_directories(sysfs_.root / "sys/class/hidraw/hidraw7");  // no device
   std::vector<Interface> list;
   provider().list(list);
   ASSERT_EQ(list.size(), 4u);
