@@ -27,8 +27,8 @@ class GtkKeyboardGrab final : public KeyboardGrab {
     if (top == nullptr || !take(top)) return false;
     window_ = window;
     top_ = top;
-    unmapHandler_ = g_signal_connect(top, "unmap-event", G_CALLBACK(onGone), this);
-    destroyHandler_ = g_signal_connect(top, "destroy", G_CALLBACK(onGone), this);
+    unmapHandler_ = g_signal_connect(top, "unmap-event", G_CALLBACK(onUnmap), this);
+    destroyHandler_ = g_signal_connect(top, "destroy", G_CALLBACK(onDestroy), this);
     retry_ = g_timeout_add(kRegrabMs, &GtkKeyboardGrab::onRetry, this);
     return true;
   }
@@ -62,15 +62,19 @@ class GtkKeyboardGrab final : public KeyboardGrab {
     return held_;
   }
 
-  // The window went away or off the screen: the capture ends.
-  static gboolean onGone(GtkWidget*, gpointer data) {
-    auto* self = static_cast<GtkKeyboardGrab*>(data);
-    HWND w = self->window_;
-    if (w == 0) return FALSE;
-    self->held_ = false;  // the window system has ended the grab with the window
-    if (self->listener_ != nullptr) self->listener_->grabLost(w);
-    self->ungrab(w);
+  // The window went off the screen or away: the capture ends.
+  static gboolean onUnmap(GtkWidget*, GdkEvent*, gpointer data) {
+    static_cast<GtkKeyboardGrab*>(data)->lost();
     return FALSE;
+  }
+  static void onDestroy(GtkWidget*, gpointer data) { static_cast<GtkKeyboardGrab*>(data)->lost(); }
+
+  void lost() {
+    HWND w = window_;
+    if (w == 0) return;
+    held_ = false;  // the window system has ended the grab with the window
+    if (listener_ != nullptr) listener_->grabLost(w);
+    ungrab(w);
   }
 
   // Whether GDK still reports our window as holding the keyboard (another

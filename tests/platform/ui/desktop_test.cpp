@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"replace_no_then_other", {"keys.pro"}, {"keys", "other"}, {IDNO}, IDOK, "other.pro", 1},
         SaveCase{"replace_no_then_cancel", {"keys.pro"}, {"keys", ""}, {IDNO}, IDCANCEL, "", 1},
         SaveCase{"cancelled", {}, {""}, {}, IDCANCEL, "", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(FileDialog, AsksTheToolkitWithTitleFiltersAndOwner) {
   HeadlessBackend ui;
