@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/file_prompt.h"
 #include "app/rix_app.h"
 #include "model/keyboard_config.h"
+#include "platform/ui/file_dialog.h"
 
 using namespace pavo::ui;
 namespace layout = pavo::layout;
@@ -79,14 +79,10 @@ void CRixDialogFirmwareUpdate::ReadVersion() {
 }
 
 void CRixDialogFirmwareUpdate::OnOpen() {
-  CFilePromptRequest request;
-  request.open = true;
-  request.defaultExtension = u"bin";
-  request.filter = u"bin(*.bin)|*.bin";
-  std::u16string path;
-  if (!PromptForFile(request, path)) return;
-  firmwareFile = path;
-  pathEdit.SetWindowText(path);
+  CFileDialog dialog(true, u"bin", u"", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, u"bin(*.bin)|*.bin");
+  if (dialog.DoModal() != IDOK) return;
+  firmwareFile = dialog.GetPathName();
+  pathEdit.SetWindowText(firmwareFile);
   updateAllowed = true;
 }
 
@@ -156,7 +152,12 @@ void CRixDialogFirmwareUpdate::OnDeviceProgress(WPARAM wParam) {
 void CRixDialogFirmwareUpdate::OnDeviceDone(WPARAM wParam) {
   if (!downloading_) return;
   downloading_ = false;
-  worker_.Join();
+  // Joined once the box is closed, so the job counts as running until the
+  // user has read its result.
+  struct JoinAfter {
+    CWorker& worker;
+    ~JoinAfter() { worker.Join(); }
+  } joinAfter{worker_};
   switch (wParam) {
     case DEVICE_DONE_OK:
       updateAllowed = true;

@@ -2,11 +2,18 @@
 
 #include <mutex>
 
+#include "app/firmware_dialog.h"
+#include "app/progress_dialog.h"
 #include "app/rix_app.h"
 #include "app/transfer_worker.h"
 #include "backlight/bklight_settings_dialog.h"
 #include "model/keyboard_config.h"
 #include "platform/strings/u16.h"
+#include "platform/ui/device_notice.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/help.h"
+#include "platform/ui/input_state.h"
+#include "platform/ui/menu.h"
 
 using namespace pavo::ui;
 namespace layout = pavo::layout;
@@ -46,7 +53,8 @@ bool CRixDlg::OnInitDialog() {
   theConfig.ResetToDefaults();
   theConfig.configDirty = 0;
   theConfig.inputLocked = 0;
-  trayIconData.window = GetSafeHwnd();
+  trayIconData = NotifyIconData{GetSafeHwnd(), IDI_TRAY_ICON, WM_TRAY_NOTIFY, u"Pavo"};
+  RegisterDeviceNotification(GetSafeHwnd());
 
   const float s = Scale();
   EditStyle style;
@@ -159,17 +167,240 @@ void CRixDlg::AfterItems(Canvas&) {
   if (text != infoEdit.GetWindowText()) infoEdit.SetWindowText(text);
 }
 
+// ---- commands ----
+
+namespace {
+
+// The text of the current language, tested in the order zh-CN, en-US, Korean.
+const char16_t* InLanguage(const char16_t* zhCn, const char16_t* enUs, const char16_t* korea) {
+  const std::string& lang = theConfig.language;
+  return lang == LANG_ZH_CN ? zhCn : lang == LANG_EN_US ? enUs : korea;
+}
+
+constexpr UINT kQuestion = MB_YESNO | MB_ICONQUESTION;
+
+}  // namespace
+
+// Counts the commands that talk to the keyboard, so that a lost keyboard
+// waits until the command has told its result.
+class CRixDlg::DeviceCommand {
+ public:
+  explicit DeviceCommand(CRixDlg& dlg) : dlg_(dlg) { ++dlg_.deviceCommands_; }
+  ~DeviceCommand() {
+    if (--dlg_.deviceCommands_ == 0 && dlg_.keyboardLost_) dlg_.EndForLostKeyboard();
+  }
+  DeviceCommand(const DeviceCommand&) = delete;
+  DeviceCommand& operator=(const DeviceCommand&) = delete;
+
+ private:
+  CRixDlg& dlg_;
+};
+
 void CRixDlg::OnLButtonUp(UINT, Point p) {
-  if (CSkinItem* item = ItemAt(p)) OnItemCommand(item->id);
+  CSkinItem* item = ItemAt(p);
+  const int id = item != nullptr ? item->id : -1;
+  // Just after an open no click counts.
+  if (theConfig.inputLocked != 0) return;
+  OnItemCommand(id);
 }
 
 void CRixDlg::OnItemCommand(int id) {
-  // The exit command; the others come with their handlers.
-  if (id == layout::ID_EXIT) EndDialog(IDOK);
-  if (id == layout::ID_BACKLIGHT && layout::hasBacklight(theConfig.deviceType)) {
-    CRixDialogBkLightSettings dlg;
-    dlg.DoModal();
+  switch (id) {
+    case -1: break;
+    case layout::ID_LANGUAGE: OnLanguage(); break;
+    case layout::ID_READ_COUNTERS: {
+      DeviceCommand command(*this);
+      if (RunProgress(OP_READ_COUNTERS) == IDOK) ShowSuccess();
+      Invalidate(false);
+      break;
+    }
+    case layout::ID_HELP_BUTTON: OnHelp(); break;
+    case layout::ID_HIDE: OnHide(); break;
+    case layout::ID_EXIT: OnExit(); break;
+    case layout::ID_SAVE: OnSaveProfile(); break;
+    case layout::ID_OPEN: OnOpenProfile(); break;
+    case layout::ID_CLEAR:
+      // No question, and the changed flag stays as it is.
+      theConfig.ResetToDefaults();
+      Invalidate(false);
+      break;
+    case layout::ID_WRITE_KEYS: {
+      DeviceCommand command(*this);
+      if (RunProgress(OP_WRITE_KEYS) == IDOK) {
+        theConfig.configDirty = 0;
+        ShowSuccess();
+      }
+      break;
+    }
+    case layout::ID_BACKLIGHT: OnBacklight(); break;
+    case layout::ID_READ_ALL: {
+      DeviceCommand command(*this);
+      if (RunProgress(OP_READ_ALL) == IDOK) ShowSuccess();
+      Invalidate(false);
+      break;
+    }
+    case layout::ID_FIRMWARE: OnFirmware(); break;
+    case layout::ID_LAYER: OnLayer(); break;
+    default:
+      if (id >= layout::ID_FIRST_KEY && id < layout::ID_FIRST_KEY + KEY_COUNT) OnKeyItem(id - layout::ID_FIRST_KEY + 1);
+      break;
   }
+}
+
+int CRixDlg::RunProgress(int operation) {
+  CRixDialogProgress progress;
+  progress.operation = operation;
+  runningProgress_ = &progress;
+  if (keyboardLost_) progress.KeyboardLost();
+  const int result = static_cast<int>(progress.DoModal());
+  runningProgress_ = nullptr;
+  if (result == PROGRESS_FAILED) TellDeviceFailure(u"Keyboard transfer failed!");
+  return result;
+}
+
+void CRixDlg::ShowSuccess() { MessageBox(u"OK!!", u"Pavo", MB_OK | MB_ICONEXCLAMATION); }
+
+// English only, with the program's name as caption.
+void CRixDlg::TellDeviceFailure(const char16_t* text) { MessageBox(text); }
+
+void CRixDlg::OnLanguage() {
+  theConfig.language = theConfig.language == LANG_EN_US ? LANG_KOREA : LANG_EN_US;
+  Invalidate(false);
+}
+
+void CRixDlg::OnHelp() { OpenProgramFile(kHelpFileName); }
+
+void CRixDlg::OnHide() {
+  AddTrayIcon();
+  ShowWindow(SW_HIDE);
+}
+
+void CRixDlg::AddTrayIcon() { Shell_NotifyIcon(NIM_ADD, trayIconData); }
+
+// Harmless when there is none.
+void CRixDlg::RemoveTrayIcon() { Shell_NotifyIcon(NIM_DELETE, trayIconData); }
+
+bool CRixDlg::PromptProfile(bool open, std::u16string& path) {
+  CFileDialog dialog(open, u"pro", u"", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                     u"pro(*.pro)|*.pro|All Files(*.*)|*.*||");
+  if (dialog.DoModal() != IDOK) return false;
+  path = dialog.GetPathName();
+  return true;
+}
+
+bool CRixDlg::SaveProfileTo(const std::u16string& path) {
+  if (theConfig.SaveProfile(path)) return true;
+  TellDeviceFailure(u"Can't save the profile file!");
+  return false;
+}
+
+void CRixDlg::OnSaveProfile() {
+  std::u16string path;
+  if (PromptProfile(false, path)) SaveProfileTo(path);
+  Invalidate(false);
+}
+
+void CRixDlg::OnOpenProfile() {
+  std::u16string path;
+  // A refused profile leaves the model as it was.
+  if (PromptProfile(true, path) && !theConfig.LoadProfile(path)) TellDeviceFailure(u"Can't open the profile file!");
+  Invalidate(false);
+  // The lock counts from the end of the command, box included.
+  theConfig.inputLocked = 1;
+  SetTimer(kInputLockTimer, kInputLockMs);
+}
+
+void CRixDlg::OnExit() {
+  if (theConfig.configDirty != 0 &&
+      MessageBox(InLanguage(u"配置未写入，是否继续退出?", u"Configuration don't be writted,continue to exit??",
+                            u"해당 설정을 저장하지 않고 종료하시겠습니까?"),
+                 u"Pavo", kQuestion) != IDYES)
+    return;
+  if (MessageBox(InLanguage(u"是否保存按键配置文件?", u"Save configuration file of key??",
+                            u"설정한 키를 저장하시겠습니까?"),
+                 u"Pavo", kQuestion) == IDYES) {
+    std::u16string path;
+    const bool saved = !PromptProfile(false, path) || SaveProfileTo(path);
+    Invalidate(false);
+    // A save that failed keeps the program running, so nothing is lost.
+    if (!saved) return;
+  }
+  RemoveTrayIcon();
+  EndDialog(IDOK);
+}
+
+void CRixDlg::OnLayer() {
+  theConfig.currentLayer = 1 - theConfig.currentLayer;
+  if (CSkinItem* toggle = FindItem(layout::ID_LAYER)) toggle->selected = !toggle->selected;
+  Invalidate(false);
+}
+
+void CRixDlg::OnFirmware() {
+  CRixDialogFirmwareUpdate dialog;
+  dialog.DoModal();
+}
+
+LRESULT CRixDlg::OnTrayNotify(WPARAM iconId, LPARAM mouseMessage) {
+  if (iconId != trayIconData.id) return 1;
+  if (mouseMessage == WM_LBUTTONDBLCLK) {
+    ShowWindow(SW_SHOWNORMAL);
+    RemoveTrayIcon();
+  } else if (mouseMessage == WM_RBUTTONUP) {
+    Point at;
+    GetCursorPos(&at);
+    Menu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, IDCANCEL, theConfig.language == LANG_ZH_CN ? u"关闭" : u"Exit");
+    // The choice reaches the window as IDCANCEL.
+    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, at.x, at.y, this);
+    menu.DestroyMenu();
+  }
+  return 0;
+}
+
+LRESULT CRixDlg::OnDeviceChange() {
+  if (keyboardLost_ || theConfig.device.DetectDevice()) return 0;
+  keyboardLost_ = true;
+  // A transfer under way ends as a failure, whatever its last reports did.
+  if (runningProgress_ != nullptr) runningProgress_->KeyboardLost();
+  EndForLostKeyboard();
+  return 0;
+}
+
+void CRixDlg::EndForLostKeyboard() {
+  // A transfer or download runs to its end and its window tells the result
+  // first; then the program ends.
+  if (ExchangeRunning() || CWorker::Unjoined() > 0 || deviceCommands_ > 0) {
+    SetTimer(kKeyboardLostTimer, kKeyboardLostPollMs);
+    return;
+  }
+  KillTimer(kKeyboardLostTimer);
+  MessageBox(u"Keyboard is not connected");
+  RemoveTrayIcon();
+  PostQuitMessage(0);
+}
+
+void CRixDlg::OnTimer(UINT_PTR id) {
+  if (id == kInputLockTimer) {
+    theConfig.inputLocked = 0;
+    KillTimer(kInputLockTimer);
+  } else if (id == kKeyboardLostTimer) {
+    EndForLostKeyboard();
+  }
+  CSkinnedDialog::OnTimer(id);
+}
+
+LRESULT CRixDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_TRAY_NOTIFY) return OnTrayNotify(wParam, lParam);
+  if (message == WM_DEVICECHANGE) return OnDeviceChange();
+  return CSkinnedDialog::OnMessage(message, wParam, lParam);
+}
+
+void CRixDlg::OnBacklight() {
+  // Device types without a backlight have no such button.
+  if (!layout::hasBacklight(theConfig.deviceType)) return;
+  CRixDialogBkLightSettings dlg;
+  dlg.DoModal();
 }
 
 bool CRixDlg::PreTranslateMessage(MSG& msg) {
@@ -184,4 +415,14 @@ bool CRixDlg::PreTranslateMessage(MSG& msg) {
   return false;
 }
 
-void CRixDlg::OnClose() { OnItemCommand(layout::ID_EXIT); }
+// The window manager's close asks the exit questions; not while one of the
+// program's dialogs is open over the window.
+void CRixDlg::OnClose() {
+  if (ActiveModal() == this) OnItemCommand(layout::ID_EXIT);
+}
+
+// The icon menu's Exit: no questions.
+void CRixDlg::OnCancel() {
+  RemoveTrayIcon();
+  EndDialog(IDCANCEL);
+}

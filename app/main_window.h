@@ -6,21 +6,25 @@
 
 #include "app/skinned_dialog.h"
 #include "layout/main_window_layout.h"
+#include "platform/ui/tray_icon.h"
 
-// The notification-area icon's callback to the main window.
-constexpr UINT WM_TRAY_NOTIFY = WM_USER + 101;
+// The notification-area icon's id.
+constexpr UINT IDI_TRAY_ICON = 128;
+// The user's guide, beside the program.
+inline constexpr const char* kHelpFileName = "pavo-help.html";
 
-// What the notification-area icon shows and where it reports.
-struct CTrayIconData {
-  HWND window = 0;
-  UINT id = 128;
-  UINT callbackMessage = WM_TRAY_NOTIFY;
-  std::u16string tip = u"Pavo";
-};
+// Id of the panel edit.
+constexpr int IDC_INFO_EDIT = 1001;
 
 class CRixDlg : public CSkinnedDialog {
  public:
   static constexpr int kItemCount = pavo::layout::kMainItemCount;
+  // Timers: the input lock after an open, the wait for a transfer to end
+  // before a lost keyboard ends the program.
+  static constexpr pavo::ui::UINT_PTR kInputLockTimer = 1;
+  static constexpr UINT kInputLockMs = 500;
+  static constexpr pavo::ui::UINT_PTR kKeyboardLostTimer = 2;
+  static constexpr UINT kKeyboardLostPollMs = 100;
 
   CRixDlg();
 
@@ -28,31 +32,68 @@ class CRixDlg : public CSkinnedDialog {
   void OnLButtonUp(UINT flags, pavo::ui::Point p) override;
   bool PreTranslateMessage(pavo::ui::MSG& msg) override;
   void OnClose() override;
+  // The icon menu's Exit: ends without the questions.
+  void OnCancel() override;
+  void OnTimer(pavo::ui::UINT_PTR id) override;
+  pavo::ui::LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-  // A click on an active item; the commands are added by their handlers.
-  virtual void OnItemCommand(int id);
+  // The command of a clicked item (-1: none).
+  void OnItemCommand(int id);
+  pavo::ui::LRESULT OnTrayNotify(WPARAM iconId, LPARAM mouseMessage);
+  pavo::ui::LRESULT OnDeviceChange();
 
   // The panel's text for the state of the model and the key under the
   // pointer (0: none).
   std::u16string PanelText(int hoveredKey);
 
   pavo::ui::COLORREF modeColors[9] = {};
-  CTrayIconData trayIconData;
+  pavo::ui::NotifyIconData trayIconData;
   pavo::ui::Edit infoEdit;
 
  protected:
+  // The backlight settings dialog (item 94) and the key assignment dialog
+  // of a key 1..87 open from here.
+  virtual void OnBacklight();
+  virtual void OnKeyItem(int key) { (void)key; }
+
+  // Runs the progress dialog with an operation and tells a failed transfer;
+  // returns the dialog's result.
+  int RunProgress(int operation);
+  void ShowSuccess();
+
   void BeforeItems(pavo::ui::Canvas& mem) override;
   void DrawItem(pavo::ui::Canvas& mem, CSkinItem& item) override;
   void AfterItems(pavo::ui::Canvas& mem) override;
 
  private:
+  class DeviceCommand;
+
+  void OnLanguage();
+  void OnHelp();
+  void OnHide();
+  void OnExit();
+  void OnSaveProfile();
+  void OnOpenProfile();
+  void OnLayer();
+  void OnFirmware();
+  // The profile file dialog; true and the path on OK.
+  bool PromptProfile(bool open, std::u16string& path);
+  // Saves to a path; false (and told) when the file was not written.
+  bool SaveProfileTo(const std::u16string& path);
+  void TellDeviceFailure(const char16_t* text);
+  // A lost keyboard ends the program once no transfer or download runs.
+  void EndForLostKeyboard();
+  void AddTrayIcon();
+  void RemoveTrayIcon();
+
   // The first item of an id, or nullptr.
   CSkinItem* FindItem(int id);
   std::u16string KeyName(int key);
 
   std::u16string panel_;
   int hoveredKey_ = 0;
+  bool keyboardLost_ = false;
+  // A command that talks to the keyboard runs (with its boxes).
+  int deviceCommands_ = 0;
+  class CRixDialogProgress* runningProgress_ = nullptr;
 };
-
-// Ids of the panel edit.
-constexpr int IDC_INFO_EDIT = 1001;

@@ -66,7 +66,7 @@ void CRixDialogProgress::OnDeviceDone(WPARAM wParam) {
   if (cancelling || wParam == DEVICE_DONE_STOPPED)
     EndDialog(IDCANCEL);
   else
-    EndDialog(wParam == DEVICE_DONE_OK ? IDOK : PROGRESS_FAILED);
+    EndDialog(wParam == DEVICE_DONE_OK && !keyboardLost_ ? IDOK : PROGRESS_FAILED);
 }
 
 void CRixDialogProgress::OnCancel() {

@@ -25,6 +25,8 @@ class CRixDialogProgress : public CSkinnedDialog {
 
   void OnDeviceProgress(WPARAM wParam);
   void OnDeviceDone(WPARAM wParam);
+  // The keyboard is gone: the job ends as a failure, whatever it reports.
+  void KeyboardLost() { keyboardLost_ = true; }
 
   int operation = OP_NONE;
   int percent = 0;
@@ -39,4 +41,5 @@ class CRixDialogProgress : public CSkinnedDialog {
  private:
   CTransferWorker worker_;
   bool workerRunning_ = false;
+  bool keyboardLost_ = false;
 };

@@ -6,6 +6,7 @@ namespace {
 
 std::atomic<bool> g_exchange{false};
 std::atomic<CWorker::PauseFunction> g_pause{nullptr};
+std::atomic<int> g_unjoined{0};
 
 }  // namespace
 
@@ -28,6 +29,7 @@ bool CWorker::Launch(HWND target, std::function<WPARAM()> job) {
   if (!TryBeginExchange()) return false;
   stop_.store(false);
   target_ = target;
+  ++g_unjoined;
   thread_ = std::thread([this, job = std::move(job)] {
     const WPARAM result = job();
     // The keyboard is free before the window hears of the end.
@@ -46,8 +48,12 @@ void CWorker::RequestStop() {
 }
 
 void CWorker::Join() {
-  if (thread_.joinable()) thread_.join();
+  if (!thread_.joinable()) return;
+  thread_.join();
+  --g_unjoined;
 }
+
+int CWorker::Unjoined() { return g_unjoined.load(); }
 
 bool CWorker::Pause(int ms) {
   if (stop_.load()) return false;

@@ -62,6 +62,9 @@ class CWorker {
   // Waits for the thread's end.
   void Join();
   bool Joinable() const { return thread_.joinable(); }
+  // Workers started and not joined yet: jobs whose window has not yet
+  // taken in their end.
+  static int Unjoined();
 
  protected:
   // Runs job on a new thread with the exchange claimed; its result is

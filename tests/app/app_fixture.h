@@ -13,7 +13,10 @@
 #include "model/keyboard_config.h"
 #include "platform/msg/post.h"
 #include "platform/ui/clock.h"
+#include "platform/ui/device_notice.h"
+#include "platform/ui/headless/desktop.h"
 #include "platform/ui/headless/headless.h"
+#include "platform/ui/tray_icon.h"
 #include "tests/simulator/keyboard_choice.h"
 
 class AppTest : public ::testing::Test {
@@ -33,6 +36,9 @@ class AppTest : public ::testing::Test {
     theConfig.uiScale = 1.0f;
   }
   void TearDown() override {
+    pavo::ui::ResetNotifyIcons();
+    pavo::ui::ResetDeviceNotifications();
+    theConfig.language = "en-US";
     theConfig.device.__closeDev();
     theApp.FreeSkin();
     CTransferWorker::SetPauseFunction(previousPause_);
@@ -58,6 +64,8 @@ class AppTest : public ::testing::Test {
   }
 
   pavo::ui::headless::HeadlessBackend ui{{1920, 1080}};
+  // File dialogs cancelled unless a test answers them; a notification area.
+  pavo::ui::headless::HeadlessDesktop desktop;
   std::vector<int> pauses;
   std::filesystem::path dir_;
   CTransferWorker::PauseFunction previousPause_ = nullptr;

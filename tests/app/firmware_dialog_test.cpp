@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "app/file_prompt.h"
 #include "app_fixture.h"
 
 using namespace pavo::ui;
@@ -29,16 +28,6 @@ const std::u16string kNotOpenedEn = u"Can't open firmware file";
 
 // The file the Open dialog answers with; empty: cancelled.
 std::u16string g_chosen;
-int g_prompts = 0;
-CFilePromptRequest g_request;
-
-bool answerPrompt(const CFilePromptRequest& request, std::u16string& path) {
-  ++g_prompts;
-  g_request = request;
-  if (g_chosen.empty()) return false;
-  path = g_chosen;
-  return true;
-}
 
 // Keeps the progress values the dialog received: one per record sent while
 // a file has fewer than 150 records.
@@ -59,12 +48,13 @@ class Firmware : public AppTest {
   void SetUp() override {
     AppTest::SetUp();
     g_chosen.clear();
-    g_prompts = 0;
-    previousPrompt_ = SetFilePrompt(answerPrompt);
+    desktop.onFileDialog([](const FileDialogRequest&) -> std::optional<std::string> {
+      if (g_chosen.empty()) return std::nullopt;
+      return toUtf8(g_chosen);
+    });
     theConfig.language = LANG_EN_US;
   }
   void TearDown() override {
-    SetFilePrompt(previousPrompt_);
     theConfig.language = LANG_EN_US;
     theConfig.firmwarePath.clear();
     AppTest::TearDown();
@@ -120,7 +110,6 @@ class Firmware : public AppTest {
     return ui.runUntil([&] { return ui.messageBoxes().size() >= count; }, 20000);
   }
 
-  FilePromptFunction previousPrompt_ = nullptr;
 };
 
 std::u16string editText(pavo::ui::headless::HeadlessBackend& ui, HWND dialog, int index) {
@@ -220,9 +209,10 @@ TEST_F(Firmware, UpdateBeforeOpenIsRefusedUntilAFileIsOpened) {
     dlg.DoModal();
     EXPECT_EQ(theConfig.firmwarePath, file);
   }
-  EXPECT_TRUE(g_request.open);
-  EXPECT_EQ(g_request.defaultExtension, u"bin");
-  EXPECT_EQ(g_request.filter, u"bin(*.bin)|*.bin");
+  ASSERT_FALSE(desktop.fileDialogs().empty());
+  const FileDialogRequest& request = desktop.fileDialogs().back();
+  EXPECT_TRUE(request.open);
+  EXPECT_EQ(request.filters, (std::vector<FileFilter>{{u"bin(*.bin)", {u"*.bin"}}}));
 }
 
 TEST_F(Firmware, ResultsPickTheirBoxes) {
@@ -340,7 +330,7 @@ TEST_F(Firmware, ADownloadCannotBeCutShortNorDoubled) {
     ASSERT_TRUE(dlg.Downloading());
     EXPECT_TRUE(ExchangeRunning());
     EXPECT_FALSE(CExchangeScope().owned());
-    const int prompts = g_prompts;
+    const std::size_t prompts = desktop.fileDialogs().size();
     g_chosen = writeFirmware("other.bin", 2);
     for (Point p : {kClose, kCancel, kGetVersion, kOpen, kUpdate}) ui.click(h, p);
     ui.key(h, VK_ESCAPE, true);
@@ -348,7 +338,7 @@ TEST_F(Firmware, ADownloadCannotBeCutShortNorDoubled) {
     d.PostMessage(WM_CLOSE);
     ui.advance(50);
     aliveThroughout = d.IsAlive() && dlg.Downloading();
-    EXPECT_EQ(g_prompts, prompts);
+    EXPECT_EQ(desktop.fileDialogs().size(), prompts);
     EXPECT_EQ(editText(ui, h, 1), file);
     ASSERT_TRUE(waitForBox());
     EXPECT_EQ(ui.messageBoxes().size(), 1u);
