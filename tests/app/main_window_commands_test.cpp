@@ -340,6 +340,7 @@ TEST_F(Commands, HelpOpensTheGuideBesideTheProgram) {
   prepare(1);
   run([&](CRixDlg& dlg) { click(dlg, kHelp); });
   EXPECT_EQ(desktop.openedFiles(), std::vector<std::string>{ProgramFilePath("pavo-help.html")});
+  EXPECT_TRUE(std::filesystem::is_regular_file(ProgramFilePath("pavo-help.html")));
 }
 
 TEST_F(Commands, HideToTheNotificationAreaAndBack) {

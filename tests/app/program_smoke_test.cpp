@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -111,6 +113,81 @@ TEST_P(ProgramSmoke, MainWindowShowsItsPicture) {
 
 INSTANTIATE_TEST_SUITE_P(Types, ProgramSmoke, testing::Values(Case{"503a", 1}, Case{"513a", 2}),
                          [](const auto& info) { return std::string(info.param.product); });
+
+
+// Clicks with the pointer at a screen point, through the X server.
+void clickAt(int x, int y) {
+  const std::string command = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+}
+
+int storedRecords(const std::filesystem::path& state) {
+  std::ifstream in(state);
+  std::string line;
+  int records = 0;
+  while (std::getline(in, line)) records += line.rfind("record ", 0) == 0;
+  return records;
+}
+
+// Waits until the screen shows a picture of the skin module at origin.
+bool waitFor(const std::string& shot, const Bitmap& picture, Point origin, const layout::Box& area, Bitmap& screen) {
+  for (int i = 0; i < 60; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (!gtk::saveScreenshot(shot)) continue;
+    screen = Bitmap::loadPng(shot);
+    if (screen.valid() && match(screen, origin, picture, area) > 0.9) return true;
+  }
+  return false;
+}
+
+TEST(ProgramSmokeCommands, FirmwareDialogOpensAndWriteReachesTheKeyboard) {
+  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("pavo-smoke-write-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::filesystem::create_directories(PAVO_ARTIFACT_DIR);
+  const std::filesystem::path state = dir / "state";
+  const std::string shot = std::string(PAVO_ARTIFACT_DIR) + "/pavo_firmware_dialog.png";
+
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setenv("PAVO_KEYBOARD", "simulated:503a", 1);
+    setenv("PAVO_KEYBOARD_STATE", state.c_str(), 1);
+    execl(PAVO_PROGRAM, PAVO_PROGRAM, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  SkinModule skin;
+  ASSERT_TRUE(skin.load()) << skin.error();
+  const Point main{330, 200};
+  Bitmap screen;
+  const bool mainShown =
+      waitFor(shot, skin.bitmap(layout::mainBitmapIds(1).background), main, {206, 157, 222, 470}, screen);
+  // The firmware dialog, centred over the main window.
+  const Point firmware{330 + (layout::kMainWidth - 370) / 2, 200 + (layout::kMainHeight - 250) / 2};
+  bool firmwareShown = false;
+  int records = 0;
+  if (mainShown) {
+    clickAt(main.x + 690, main.y + 110);
+    firmwareShown = waitFor(shot, skin.bitmap(128), firmware, {16, 60, 354, 190}, screen);
+    clickAt(firmware.x + 282, firmware.y + 218);  // Cancel
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    clickAt(main.x + 380, main.y + 110);  // WriteKeys
+    for (int i = 0; i < 100 && records == 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      records = storedRecords(state);
+    }
+  }
+  kill(child, SIGTERM);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(mainShown);
+  EXPECT_TRUE(firmwareShown);
+  // The default table of a 503a holds a record for every key on the top layer.
+  EXPECT_GE(records, 87);
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
 
 }  // namespace
 
