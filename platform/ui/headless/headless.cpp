@@ -98,6 +98,7 @@ HeadlessBackend::HeadlessBackend(Size screen) : clock_(*this), uiThread_(std::th
 }
 
 HeadlessBackend::~HeadlessBackend() {
+  *controlsAlive_ = false;
   {
     std::lock_guard<std::mutex> lock(wakeMutex_);
     stalled_ = true;  // releases sleeping workers

@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -270,6 +271,9 @@ class HeadlessBackend final : public Backend, public ControlsBackend {
   std::function<void(Dialog&)> modalHook_;
   std::vector<EditState*> edits_;
   std::vector<LineEditState*> lineEdits_;
+  // False once the backend is gone: edits and tooltips that outlive it
+  // (a dialog made before the backend) must not touch it.
+  std::shared_ptr<bool> controlsAlive_ = std::make_shared<bool>(true);
   std::vector<ToolTipState*> toolTips_;
   std::vector<UINT> menuChoices_;
   std::function<UINT(const MenuRecord&)> menuHandler_;

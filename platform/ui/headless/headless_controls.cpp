@@ -11,13 +11,16 @@ namespace pavo::ui::headless {
 
 class HeadlessLineEdit final : public NativeLineEdit {
  public:
-  HeadlessLineEdit(HeadlessBackend& owner, HWND parent, LineEdit& edit, const LineEditStyle& style) : owner_(owner) {
+  HeadlessLineEdit(HeadlessBackend& owner, HWND parent, LineEdit& edit, const LineEditStyle& style)
+      : owner_(owner), alive_(owner.controlsAlive_) {
     state_.edit = edit.GetSafeHwnd();
     state_.parent = parent;
     state_.style = style;
     owner_.lineEdits_.push_back(&state_);
   }
-  ~HeadlessLineEdit() override { std::erase(owner_.lineEdits_, &state_); }
+  ~HeadlessLineEdit() override {
+    if (*alive_) std::erase(owner_.lineEdits_, &state_);
+  }
   void setText(const std::u16string& text) override { state_.text = text; }
   std::u16string text() const override { return state_.text; }
   void setRect(const Rect& r) override { state_.rect = r; }
@@ -34,16 +37,19 @@ class HeadlessLineEdit final : public NativeLineEdit {
 
  private:
   HeadlessBackend& owner_;
+  std::shared_ptr<bool> alive_;
   LineEditState state_;
 };
 
 class HeadlessToolTip final : public NativeToolTip {
  public:
-  HeadlessToolTip(HeadlessBackend& owner, HWND ownerWindow) : owner_(owner) {
+  HeadlessToolTip(HeadlessBackend& owner, HWND ownerWindow) : owner_(owner), alive_(owner.controlsAlive_) {
     state_.owner = ownerWindow;
     owner_.toolTips_.push_back(&state_);
   }
-  ~HeadlessToolTip() override { std::erase(owner_.toolTips_, &state_); }
+  ~HeadlessToolTip() override {
+    if (*alive_) std::erase(owner_.toolTips_, &state_);
+  }
   void show(const std::u16string& text, Point screen, COLORREF textColor, COLORREF background) override {
     state_.shown = true;
     state_.text = text;
@@ -59,6 +65,7 @@ class HeadlessToolTip final : public NativeToolTip {
 
  private:
   HeadlessBackend& owner_;
+  std::shared_ptr<bool> alive_;
   ToolTipState state_;
 };
 

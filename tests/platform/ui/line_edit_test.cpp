@@ -6,6 +6,7 @@
 #include "platform/ui/headless/headless.h"
 #include "platform/ui/input_state.h"
 #include "platform/ui/line_edit.h"
+#include "platform/ui/tooltip.h"
 
 using namespace pavo::ui;
 using pavo::ui::headless::HeadlessBackend;
@@ -190,6 +191,27 @@ TEST_F(LineEditTest, PlacementFontColoursAndStateReachTheToolkit) {
   EXPECT_EQ(LineEdit::FromHandle(d.count.GetSafeHwnd()), nullptr);
   d.count.SetWindowText(u"1");  // harmless
   EXPECT_EQ(d.count.GetWindowText(), u"");
+}
+
+}  // namespace
+
+namespace {
+
+// A dialog made before the backend ends after it: its edit must not reach
+// the backend that is gone.
+TEST(LineEditLifetime, AnEditThatOutlivesItsBackendEndsQuietly) {
+  struct Panel : Window {
+    LineEdit edit;
+    pavo::ui::ToolTip tip;
+  } w;
+  {
+    HeadlessBackend ui;
+    ASSERT_TRUE(w.Create(nullptr));
+    ASSERT_TRUE(w.edit.Create(w, 1));
+    ASSERT_TRUE(w.tip.Create(w));
+  }
+  EXPECT_FALSE(w.edit.IsAlive());
+  EXPECT_EQ(LineEdit::GetFocus(), 0u);
 }
 
 }  // namespace
