@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 
 #include "app/main_window.h"
@@ -43,6 +44,9 @@ void BM_StartUpToFirstPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpToFirstPaint)->Unit(benchmark::kMillisecond);
 
+// A full repaint of the main window (the whole window invalid, painted and
+// handed to the backend with its shape) beside one plain copy of a picture
+// of the window's size; x_plain_copy is the ratio it is judged by.
 void BM_MainWindowPaint(benchmark::State& state) {
   useSimulatedKeyboard();
   const int screenHeight = static_cast<int>(state.range(0));
@@ -58,11 +62,27 @@ void BM_MainWindowPaint(benchmark::State& state) {
   ui.onModal([&](Dialog& d) {
     ui.mouse(d.GetSafeHwnd(), MouseInput::Move, {static_cast<int>(240 * theConfig.uiScale), static_cast<int>(190 * theConfig.uiScale)});
     ui.runUntilIdle();
+    const Rect client = d.GetClientRect();
+    const Bitmap from = Bitmap::create(client.Width(), client.Height(), RGB(1, 2, 3));
+    const Bitmap to = Bitmap::create(client.Width(), client.Height());
+    auto now = [] { return std::chrono::steady_clock::now(); };
+    std::chrono::duration<double> repaint{0}, copy{0};
     for (auto _ : state) {
+      auto t0 = now();
       d.Invalidate(false);
       d.UpdateWindow();
+      auto t1 = now();
+      {
+        Canvas dc(to);
+        dc.BitBlt(0, 0, client.Width(), client.Height(), from, 0, 0);
+      }
+      benchmark::DoNotOptimize(to.pixels());
+      auto t2 = now();
+      repaint += t1 - t0;
+      copy += t2 - t1;
     }
     state.counters["scale"] = theConfig.uiScale;
+    state.counters["x_plain_copy"] = copy.count() > 0 ? repaint.count() / copy.count() : 0.0;
     d.EndDialog(IDOK);
   });
   dlg.DoModal();

@@ -1,7 +1,12 @@
-// Time of a full paint of a main-window-sized picture (memory surface, 100
-// bitmap copies, 30 text items, stretch to the window) at scale 1 and 2,
-// beside one plain copy of a surface of that size.
+// A full paint of a main-window-sized picture as the skinned frame paints it
+// (the background copied from its version at the window's size, 100 hover
+// copies, 30 labels drawn at the window's resolution, the window's shape
+// handed on as found once), at scale 1 and 2, beside one plain copy of a
+// picture of the same window size. x_plain_copy is the ratio it is judged by.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
 
 #include "platform/ui/graphics.h"
 
@@ -11,6 +16,7 @@ namespace {
 
 constexpr int kWidth = 1245;
 constexpr int kHeight = 650;
+constexpr COLORREF kKey = RGB(0, 0, 255);
 
 struct Skins {
   Bitmap background = Bitmap::create(kWidth, kHeight, RGB(30, 30, 34));
@@ -18,6 +24,8 @@ struct Skins {
   Skins() {
     Canvas dc(background);
     for (int i = 0; i < 87; ++i) dc.FillSolidRect({222 + (i % 15) * 46, 173 + (i / 15) * 47, 266 + (i % 15) * 46, 218 + (i / 15) * 47}, RGB(60, 60, 66));
+    // Keyed-out corners, as the skins have.
+    for (int y = 0; y < 8; ++y) dc.FillSolidRect({0, y, 8 - y, y + 1}, kKey);
   }
 };
 
@@ -27,14 +35,27 @@ Skins& skins() {
 }
 
 void BM_FullPaint(benchmark::State& state) {
-  const double scale = static_cast<double>(state.range(0)) / 10.0;
+  const float scale = static_cast<float>(state.range(0)) / 10.0f;
   Skins& s = skins();
-  Bitmap window = Bitmap::create(static_cast<int>(kWidth * scale), static_cast<int>(kHeight * scale));
+  const int w = static_cast<int>(kWidth * scale), h = static_cast<int>(kHeight * scale);
+  // Made once per skin and scale, as the frame does.
+  const Bitmap background = scaleKeyed(s.background, kKey, w, h);
+  const Bitmap hover = scaleKeyed(s.hover, kKey, w, h);
+  const auto shape = std::make_shared<const std::vector<Rect>>(colorKeyShape(background, kKey));
+  Bitmap window = Bitmap::create(w, h, kKey);
+  const Bitmap from = Bitmap::create(w, h, RGB(1, 2, 3));
+  Bitmap to = Bitmap::create(w, h);
   const std::u16string label = u"WriteKeys";
+  std::vector<Rect> shown;
+  auto now = [] { return std::chrono::steady_clock::now(); };
+  std::chrono::duration<double> paint{0}, copy{0};
   for (auto _ : state) {
-    Bitmap memory = Bitmap::create(kWidth, kHeight);
+    auto t0 = now();
     {
-      Canvas m(memory);
+      Canvas m(window);
+      m.SetScale(scale);
+      m.SubstitutePicture(s.background, background);
+      m.SubstitutePicture(s.hover, hover);
       m.DrawBitmap(s.background, 0, 0);
       for (int i = 0; i < 100; ++i) {
         int x = 222 + (i % 15) * 46, y = 173 + (i / 15) * 47;
@@ -48,24 +69,37 @@ void BM_FullPaint(benchmark::State& state) {
         m.DrawText(label, {x, y, x + 95, y + 29}, DT_CENTER);
       }
     }
-    Canvas dc(window);
-    dc.StretchBlt(0, 0, window.width(), window.height(), memory, 0, 0, kWidth, kHeight);
+    // The backend compares the shape with the one it holds.
+    if (shown != *shape) shown = *shape;
     benchmark::DoNotOptimize(window.pixels());
+    auto t1 = now();
+    {
+      Canvas dc(to);
+      dc.BitBlt(0, 0, w, h, from, 0, 0);
+    }
+    benchmark::DoNotOptimize(to.pixels());
+    auto t2 = now();
+    paint += t1 - t0;
+    copy += t2 - t1;
   }
-  state.SetLabel("scale " + std::to_string(scale).substr(0, 3));
+  state.counters["scale"] = scale;
+  state.counters["x_plain_copy"] = copy.count() > 0 ? paint.count() / copy.count() : 0.0;
 }
 BENCHMARK(BM_FullPaint)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
 
-void BM_PlainCopy(benchmark::State& state) {
+// Making the three pictures and the shape for a scale: once per skin and scale.
+void BM_PrepareScale(benchmark::State& state) {
+  const float scale = static_cast<float>(state.range(0)) / 10.0f;
   Skins& s = skins();
-  Bitmap target = Bitmap::create(kWidth, kHeight);
+  const int w = static_cast<int>(kWidth * scale), h = static_cast<int>(kHeight * scale);
   for (auto _ : state) {
-    Canvas dc(target);
-    dc.BitBlt(0, 0, kWidth, kHeight, s.background, 0, 0);
-    benchmark::DoNotOptimize(target.pixels());
+    Bitmap b = scaleKeyed(s.background, kKey, w, h);
+    Bitmap o = scaleKeyed(s.hover, kKey, w, h);
+    Bitmap p = scaleKeyed(s.hover, kKey, w, h);
+    benchmark::DoNotOptimize(colorKeyShape(b, kKey));
   }
 }
-BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrepareScale)->Arg(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

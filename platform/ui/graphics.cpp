@@ -46,6 +46,11 @@ Bitmap Bitmap::create(int width, int height, COLORREF fill) {
   return b;
 }
 
+Bitmap Bitmap::blank(int width, int height) {
+  if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return Bitmap();
+  return Bitmap(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+}
+
 Bitmap Bitmap::wrap(int width, int height, const std::uint32_t* pixels) {
   if (pixels == nullptr || width <= 0 || height <= 0 || width > 32767 || height > 32767) return Bitmap();
   // cairo never writes to a surface that is only read from.
@@ -470,8 +475,8 @@ Bitmap scaleKeyed(const Bitmap& picture, COLORREF key, int width, int height) {
   };
   // The key made transparent: smoothing then weighs only the other pixels,
   // and the alpha says how much of them a pixel holds.
-  Bitmap clear = Bitmap::create(sw, sh);
-  Bitmap out = Bitmap::create(width, height);
+  Bitmap clear = Bitmap::blank(sw, sh);
+  Bitmap out = Bitmap::blank(width, height);
   if (!clear.valid() || !out.valid()) return Bitmap();
   {
     cairo_surface_t* cs = clear.surface();

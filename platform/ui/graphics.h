@@ -29,6 +29,9 @@ class Bitmap {
   Bitmap() = default;
   // A new picture of w x h pixels filled with one colour; empty on bad sizes.
   static Bitmap create(int width, int height, COLORREF fill = RGB(0, 0, 0));
+  // A new picture whose pixels are all transparent, for one about to be
+  // drawn whole (no fill pass over memory that is written next anyway).
+  static Bitmap blank(int width, int height);
   // Wraps pixels owned elsewhere (stride width * 4); they must outlive every copy.
   static Bitmap wrap(int width, int height, const std::uint32_t* pixels);
   // A deep copy with its own pixels.

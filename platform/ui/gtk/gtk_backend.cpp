@@ -8,6 +8,8 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <memory>
 
@@ -15,6 +17,21 @@
 #include "platform/ui/gtk/gtk_internal.h"
 
 namespace pavo::ui::gtk {
+
+// For start-up measurements: with PAVO_FIRST_DRAW_FD=<n>, one line goes to
+// descriptor n when a top-level window is first drawn on the screen.
+void reportFirstDraw() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  const char* fd = std::getenv("PAVO_FIRST_DRAW_FD");
+  if (fd == nullptr || *fd == 0) return;
+  char* end = nullptr;
+  long n = std::strtol(fd, &end, 10);
+  if (*end != 0 || n < 0 || n > 1024) return;
+  ssize_t written = write(static_cast<int>(n), "drawn\n", 6);
+  (void)written;
+}
 
 UINT keyToVk(guint keyval) {
   switch (keyval) {
@@ -306,6 +323,7 @@ gboolean GtkBackend::onDraw(GtkWidget*, cairo_t* cr, gpointer key) {
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_surface(cr, n->picture.surface(), 0, 0);
   cairo_paint(cr);
+  if (n->window != nullptr) reportFirstDraw();
   return TRUE;
 }
 
@@ -313,6 +331,9 @@ bool init(int* argc, char*** argv) {
   // Shapes, positions and grabs need X11.
   const char* chosen = std::getenv("GDK_BACKEND");
   if (chosen == nullptr || *chosen == 0) gdk_set_allowed_backends("x11");
+  // Nothing here draws with GL: loading its stack costs start-up time and
+  // memory. A user's own setting stays.
+  setenv("GDK_GL", "disable", 0);
   if (!gtk_init_check(argc, argv)) return false;
   // Window pixels are screen pixels; the dialogs scale themselves.
   GdkDisplay* display = gdk_display_get_default();
@@ -353,6 +374,21 @@ bool saveScreenshot(const std::string& path) {
   bool ok = gdk_pixbuf_save(shot, path.c_str(), "png", nullptr, nullptr) != FALSE;
   g_object_unref(shot);
   return ok;
+}
+
+int runEmptyWindow(int* argc, char*** argv, int width, int height) {
+  if (!gtk_init_check(argc, argv)) return 1;
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_default_size(GTK_WINDOW(window), width, height);
+  g_signal_connect(window, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer) -> gboolean {
+                     reportFirstDraw();
+                     return FALSE;
+                   }),
+                   nullptr);
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  gtk_widget_show_all(window);
+  gtk_main();
+  return 0;
 }
 
 }  // namespace pavo::ui::gtk

@@ -20,6 +20,11 @@ bool saveScreenshot(const std::string& path);
 // and its answer as a click on one of its buttons would give it.
 Rect messageBoxRect();
 bool answerMessageBox(int answer);
+// For start-up measurements: a plain GTK 3 program's empty window of w x h
+// (none of this layer's settings), run until it is closed; with
+// PAVO_FIRST_DRAW_FD set it reports its first draw as the program's windows
+// do. Returns the exit status.
+int runEmptyWindow(int* argc, char*** argv, int width, int height);
 // Where the edits of a window are laid out now, in its client pixels.
 std::vector<Rect> editRects(HWND parent);
 
