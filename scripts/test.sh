@@ -37,4 +37,31 @@ if [ -f fuzz/CMakeLists.txt ]; then
     "$f" -max_total_time="${PAVO_FUZZ_SECONDS:-60}" -timeout=10 -rss_limit_mb=2048 "$corpus" $seeds 2>&1 | tail -n 5
   done
 fi
+echo "== package"
+# The Debian package of the release build, unpacked into a scratch root: its
+# desktop files validate and the installed program starts on its own folder.
+rm -f build/release/pavo_*.deb
+(cd build/release && cpack -G DEB >/dev/null)
+deb=$(ls build/release/pavo_*.deb)
+root=build/release/pkgroot
+rm -rf "$root"
+dpkg-deb -x "$deb" "$root"
+dpkg-deb -f "$deb" Depends | grep -q 'libgtk-3-0' || { echo "package declares no dependencies"; exit 1; }
+for f in usr/bin/pavo usr/lib/pavo/libpavohwi.so usr/lib/pavo/libpavores.so usr/lib/udev/rules.d/70-pavo.rules \
+         usr/share/icons/hicolor/scalable/apps/io.github.pavo_keyboard.pavo.svg; do
+  [ -e "$root/$f" ] || { echo "package lacks /$f"; exit 1; }
+done
+desktop-file-validate "$root"/usr/share/applications/*.desktop
+appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
+if ldd "$root/usr/lib/pavo/pavo" | grep 'not found'; then exit 1; fi
+PAVO_KEYBOARD=simulated:503a PAVO_KEYBOARD_STATE="$root/simulated.state" xvfb-run -a bash -c '
+  "$1" & pid=$!
+  for _ in $(seq 60); do
+    kill -0 "$pid" 2>/dev/null || { wait "$pid"; echo "installed program exited with $?"; exit 1; }
+    if xdotool search --pid "$pid" >/dev/null 2>&1; then kill "$pid"; wait "$pid" || true; exit 0; fi
+    sleep 1
+  done
+  kill "$pid"; echo "installed program showed no window"; exit 1' _ "$root/usr/bin/pavo"
+echo "-- $(basename "$deb") installs and starts"
+
 echo "== all tests passed"

@@ -114,6 +114,9 @@ TEST(Firmware, MalformedTextSendsNothing) {
       {"too short", ":00FF\n" + kEnd + "\n"},
       {"empty text", ""},
       {"only blank lines", "\r\n\n"},
+      // The text ends at a zero byte, so the record and the end record after it are never seen.
+      {"zero byte inside a record", good.substr(0, 11) + std::string(1, '\0') + good.substr(11) + "\n" + kEnd + "\n"},
+      {"one line of 20 MiB", ":" + std::string(20u << 20, '0') + "\n" + kEnd + "\n"},
   };
   for (const auto& c : cases) {
     FakeTransport t;
