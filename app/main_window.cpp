@@ -6,6 +6,7 @@
 #include "app/progress_dialog.h"
 #include "app/rix_app.h"
 #include "app/transfer_worker.h"
+#include "backlight/bklight_settings_dialog.h"
 #include "model/keyboard_config.h"
 #include "platform/strings/u16.h"
 #include "platform/ui/device_notice.h"
@@ -393,6 +394,13 @@ LRESULT CRixDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_TRAY_NOTIFY) return OnTrayNotify(wParam, lParam);
   if (message == WM_DEVICECHANGE) return OnDeviceChange();
   return CSkinnedDialog::OnMessage(message, wParam, lParam);
+}
+
+void CRixDlg::OnBacklight() {
+  // Device types without a backlight have no such button.
+  if (!layout::hasBacklight(theConfig.deviceType)) return;
+  CRixDialogBkLightSettings dlg;
+  dlg.DoModal();
 }
 
 bool CRixDlg::PreTranslateMessage(MSG& msg) {

@@ -53,7 +53,7 @@ class CRixDlg : public CSkinnedDialog {
  protected:
   // The backlight settings dialog (item 94) and the key assignment dialog
   // of a key 1..87 open from here.
-  virtual void OnBacklight() {}
+  virtual void OnBacklight();
   virtual void OnKeyItem(int key) { (void)key; }
 
   // Runs the progress dialog with an operation and tells a failed transfer;

@@ -1,5 +1,6 @@
 #include "res/skin_pictures.h"
 
+#include "res/backlight/backlight_pictures.h"
 #include "res/firmware/firmware_pictures.h"
 #include "res/main_window/main_window_pictures.h"
 #include "res/progress/progress_pictures.h"
@@ -16,6 +17,7 @@ const DialogPictures kDialogs[] = {
     {mainWindowPictureIds, mainWindowPicture},
     {progressPictureIds, progressPicture},
     {firmwarePictureIds, firmwarePicture},
+    {backlightPictureIds, backlightPicture},
 };
 
 }  // namespace

@@ -1,0 +1,150 @@
+// Both backlight dialogs on a virtual X server with a simulated keyboard and
+// a few colours set: each must show its own picture; the screenshots stay in
+// the artefacts folder.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/rix_app.h"
+#include "backlight/bklight_multi_select_dialog.h"
+#include "backlight/bklight_settings_dialog.h"
+#include "layout/backlight_layout.h"
+#include "model/keyboard_config.h"
+#include "platform/ui/gtk/gtk_backend.h"
+#include "tests/simulator/keyboard_choice.h"
+
+using namespace pavo::ui;
+namespace layout = pavo::layout;
+
+namespace {
+
+constexpr UINT_PTR kShotTimer = 77;
+
+// Share of the window's pixels that the screen shows as painted.
+double shownShare(const Bitmap& screen, const Rect& where, const Bitmap& painted) {
+  int same = 0, all = 0;
+  for (int y = 0; y < painted.height(); ++y)
+    for (int x = 0; x < painted.width(); ++x) {
+      ++all;
+      same += screen.colorAt(where.left + x, where.top + y) == painted.colorAt(x, y);
+    }
+  return all ? static_cast<double>(same) / all : 0;
+}
+
+// Takes screenshots until the window shows its picture, keeps the window's
+// part of the last one and ends the dialog.
+template <class Base>
+class Shot : public Base {
+ public:
+  std::function<void(Base&)> prepare;
+  std::string path;
+  double share = 0;
+  int tries = 0;
+
+  bool OnInitDialog() override {
+    Base::OnInitDialog();
+    if (prepare) prepare(*this);
+    this->SetTimer(kShotTimer, 300);
+    return true;
+  }
+  void OnTimer(UINT_PTR id) override {
+    if (id != kShotTimer) return Base::OnTimer(id);
+    const std::string whole = path + ".screen.png";
+    if (gtk::saveScreenshot(whole)) {
+      Bitmap screen = Bitmap::loadPng(whole);
+      const Rect r = this->GetWindowRect();
+      share = shownShare(screen, r, this->Picture());
+      Bitmap crop = Bitmap::create(r.Width(), r.Height());
+      {
+        Canvas c(crop);
+        c.BitBlt(0, 0, r.Width(), r.Height(), screen, r.left, r.top);
+      }
+      crop.savePng(path);
+      std::filesystem::remove(whole);
+    }
+    if (share > 0.97 || ++tries >= 20) {
+      this->KillTimer(kShotTimer);
+      this->EndDialog(IDCANCEL);
+    }
+  }
+};
+
+class Screenshots : public testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("pavo-backlight-shot-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_);
+    std::filesystem::create_directories(PAVO_ARTIFACT_DIR);
+    setenv("PAVO_KEYBOARD", "simulated:503a", 1);
+    setenv("PAVO_KEYBOARD_STATE", (dir_ / "state").c_str(), 1);
+    pavo::testing::useSimulatedKeyboards();
+    theConfig.InitTables();
+    theConfig.deviceType = 1;
+    theConfig.uiScale = 1.0f;
+    theConfig.language = GetParam();
+    ASSERT_TRUE(theApp.LoadSkin(1));
+    ASSERT_TRUE(theConfig.device.__createDev());
+    std::memset(theConfig.areaColor, 0, sizeof theConfig.areaColor);
+    const int lit[][4] = {{1, 255, 0, 0},   {30, 0, 255, 0},    {31, 0, 120, 255}, {32, 255, 200, 0},
+                          {33, 255, 0, 0},  {70, 255, 0, 255},  {84, 0, 255, 255}, {54, 255, 255, 255},
+                          {27, 255, 90, 0}, {42, 120, 60, 255}, {87, 0, 255, 120}};
+    for (auto& l : lit)
+      for (int c = 0; c < 3; ++c) theConfig.areaColor[l[0]][c] = l[c + 1];
+  }
+  void TearDown() override {
+    theConfig.device.__closeDev();
+    theApp.FreeSkin();
+    std::memset(theConfig.areaColor, 0, sizeof theConfig.areaColor);
+    unsetenv("PAVO_KEYBOARD");
+    unsetenv("PAVO_KEYBOARD_STATE");
+    pavo::testing::resetKeyboards();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  std::string artefact(const char* dialog) const {
+    return std::string(PAVO_ARTIFACT_DIR) + "/backlight_" + dialog + "_" + GetParam() + "_xvfb.png";
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_P(Screenshots, SettingsDialog) {
+  Shot<CRixDialogBkLightSettings> dlg;
+  dlg.path = artefact("settings");
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_GT(dlg.share, 0.97);
+  EXPECT_EQ(dlg.GetWindowRect().Width(), layout::kLightSettingsWidth);
+}
+
+TEST_P(Screenshots, MultiSelectPanel) {
+  std::memcpy(theConfig.multiSelectColors, theConfig.areaColor, sizeof theConfig.areaColor);
+  Shot<CRixDialogBkLightMultiSelect> dlg;
+  dlg.path = artefact("panel");
+  dlg.prepare = [](CRixDialogBkLightMultiSelect& p) {
+    for (CSkinItem& item : p.Items())
+      if (item.value == 30 || item.value == 31 || item.value == 40) p.OnItemCommand(item);
+  };
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_GT(dlg.share, 0.97);
+  EXPECT_TRUE(theConfig.areaSelected[31]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, Screenshots, testing::Values("en-US", "KOREA", "zh-CN"),
+                         [](const auto& info) { return std::string(info.param) == "en-US" ? std::string("enUS")
+                                                       : std::string(info.param) == "zh-CN" ? std::string("zhCN")
+                                                                                            : std::string("KOREA"); });
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (!gtk::init(&argc, &argv)) {
+    std::fprintf(stderr, "no display to open\n");
+    return 1;
+  }
+  return RUN_ALL_TESTS();
+}
