@@ -134,8 +134,8 @@ TEST_P(Screenshots, MultiSelectPanel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Screenshots, testing::Values("en-US", "KOREA", "zh-CN"),
-                         [](const auto& info) { return std::string(info.param) == "en-US" ? std::string("enUS")
-                                                       : std::string(info.param) == "zh-CN" ? std::string("zhCN")
+                         [](const auto& test) { return std::string(test.param) == "en-US" ? std::string("enUS")
+                                                       : std::string(test.param) == "zh-CN" ? std::string("zhCN")
                                                                                             : std::string("KOREA"); });
 
 }  // namespace
