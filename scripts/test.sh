@@ -21,6 +21,10 @@ echo "== address + undefined sanitizer build"
 bash scripts/build.sh build/asan -DCMAKE_BUILD_TYPE=Debug -DPAVO_SANITIZE=address -DPAVO_BENCH=OFF -DPAVO_WERROR=ON
 (cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest --output-on-failure -j "$jobs" -LE 'gui|nosan')
+# The program itself and the GTK tests under Xvfb: GTK, fontconfig and D-Bus
+# keep caches to the end, so only the leak check is left off here.
+(cd build/asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+   ctest --output-on-failure -j "$jobs" -L gui)
 
 echo "== thread sanitizer build"
 bash scripts/build.sh build/tsan -DCMAKE_BUILD_TYPE=Debug -DPAVO_SANITIZE=thread -DPAVO_BENCH=OFF -DPAVO_GUI=OFF \
@@ -50,7 +54,7 @@ root=build/release/pkgroot
 rm -rf "$root"
 dpkg-deb -x "$deb" "$root"
 dpkg-deb -f "$deb" Depends | grep -q 'libgtk-3-0' || { echo "package declares no dependencies"; exit 1; }
-for f in usr/bin/pavo usr/lib/pavo/libpavohwi.so usr/lib/pavo/libpavores.so usr/lib/udev/rules.d/70-pavo.rules \
+for f in usr/bin/pavo usr/lib/pavo/libpavohwi.so usr/lib/pavo/libpavores.so usr/lib/pavo/pavo-help.html usr/lib/udev/rules.d/70-pavo.rules \
          usr/share/icons/hicolor/scalable/apps/io.github.pavo_keyboard.pavo.svg; do
   [ -e "$root/$f" ] || { echo "package lacks /$f"; exit 1; }
 done
