@@ -19,8 +19,8 @@ bash scripts/shuffle_tests.sh build/release
 
 echo "== address + undefined sanitizer build"
 bash scripts/build.sh build/asan -DCMAKE_BUILD_TYPE=Debug -DPAVO_SANITIZE=address -DPAVO_BENCH=OFF -DPAVO_WERROR=ON
-(cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-   ctest --output-on-failure -j "$jobs" -LE 'gui|nosan')
+(cd build/asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp" \
+   UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs" -LE 'gui|nosan')
 # The program itself and the GTK tests under Xvfb: GTK, fontconfig and D-Bus
 # keep caches to the end, so only the leak check is left off here.
 (cd build/asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
