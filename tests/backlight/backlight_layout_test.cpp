@@ -72,13 +72,13 @@ TEST(BacklightLayout, FramesFitAndNeverOverlap) {
       EXPECT_FALSE(overlap(a, withFrame(layout::kLightKeys[j].rect))) << i + 1 << " " << j + 1;
   }
   // The buttons and the title stay clear of the keys' frames.
-  for (const auto& spec : layout::lightSettingsItems()) {
-    if (spec.kind == layout::Kind::Key) continue;
-    for (const auto& k : layout::kLightKeys) EXPECT_FALSE(overlap(spec.rect, withFrame(k.rect))) << spec.id;
+  for (const auto& item : layout::lightSettingsItems()) {
+    if (item.kind == layout::Kind::Key) continue;
+    for (const auto& k : layout::kLightKeys) EXPECT_FALSE(overlap(item.rect, withFrame(k.rect))) << item.id;
   }
-  for (const auto& spec : layout::multiSelectItems()) {
-    if (spec.kind == layout::Kind::Key) continue;
-    for (const auto& k : layout::kLightKeys) EXPECT_FALSE(overlap(spec.rect, withFrame(k.rect))) << spec.id;
+  for (const auto& item : layout::multiSelectItems()) {
+    if (item.kind == layout::Kind::Key) continue;
+    for (const auto& k : layout::kLightKeys) EXPECT_FALSE(overlap(item.rect, withFrame(k.rect))) << item.id;
   }
 }
 
