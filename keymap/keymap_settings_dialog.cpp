@@ -105,8 +105,8 @@ void CRixDialogKeyMapSettings::CreateControls() {
   OnCtlColor();
 
   const layout::PageScrollBars bars = layout::pageScrollBars(1);
-  nameScrollBar.Create(*this, layout::IDC_KM_NAME_SCROLL, Scaled(bars.names));
-  listScrollBar.Create(*this, layout::IDC_KM_LIST_SCROLL, Scaled(bars.sequence));
+  nameScrollBar.Create(*this, Scaled(bars.names), SBS_VERT, layout::IDC_KM_NAME_SCROLL);
+  listScrollBar.Create(*this, Scaled(bars.sequence), SBS_VERT, layout::IDC_KM_LIST_SCROLL);
   nameScrollBar.SetSkinBitmap(theApp.scrollBarBitmap);
   listScrollBar.SetSkinBitmap(theApp.scrollBarBitmap);
 }
@@ -231,7 +231,7 @@ void CRixDialogKeyMapSettings::SetScrollBar(CSkinScrollBar& bar, bool shown, con
   info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
   info.nMin = 0;
   info.nMax = count;
-  info.nPage = static_cast<UINT>(page);
+  info.nPage = page;
   info.nPos = 0;
   bar.SetScrollInfo(info, true);
   if (!bar.IsAlive()) return;

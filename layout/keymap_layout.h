@@ -12,6 +12,7 @@
 #include <cstddef>
 
 #include "layout/items.h"
+#include "layout/scroll_bar_layout.h"
 
 namespace pavo::layout {
 
@@ -478,8 +479,8 @@ constexpr NumberEditPlaces kNumberEditsOther{{485, 112, 521, 130}, {480, 176, 51
 
 constexpr Box kComboTextBox{380, 138, 521, 190};
 
-// The scroll bars' thickness; the scroll bar sheet's cells have this side.
-constexpr int kKeyMapScrollBarThickness = 15;
+// The scroll bars are one cell of the scroll bar sheet thick.
+constexpr int kKeyMapScrollBarThickness = kScrollBarCell;
 
 // Scroll bars of a page: the names list's and the sequence list's, with
 // whether each is shown.

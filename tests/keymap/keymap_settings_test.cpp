@@ -73,7 +73,7 @@ TEST_F(KeyMap, PagesShowTheirEditsAndScrollBars) {
     int tab;
     bool loop, loopEnabled, delay, combo, names, list;
     int namesMax;
-    UINT namesPage;
+    int namesPage;
   };
   const Case cases[] = {
       {0, false, false, false, true, true, false, 0 + 5, 6},
@@ -96,9 +96,11 @@ TEST_F(KeyMap, PagesShowTheirEditsAndScrollBars) {
       EXPECT_EQ(d.nameScrollBar.IsWindowVisible(), c.names);
       EXPECT_EQ(d.listScrollBar.IsWindowVisible(), c.list);
       if (c.names) {
-        EXPECT_EQ(d.nameScrollBar.GetScrollInfo().nMax, c.namesMax);
-        EXPECT_EQ(d.nameScrollBar.GetScrollInfo().nPage, c.namesPage);
-        EXPECT_EQ(d.nameScrollBar.GetScrollInfo().nPos, 0);
+        SCROLLINFO info;
+        d.nameScrollBar.GetScrollInfo(&info);
+        EXPECT_EQ(info.nMax, c.namesMax);
+        EXPECT_EQ(info.nPage, c.namesPage);
+        EXPECT_EQ(info.nPos, 0);
       }
     }
     // A tab outside 0..6 changes nothing.
