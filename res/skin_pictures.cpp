@@ -5,6 +5,7 @@
 #include "res/keymap/keymap_pictures.h"
 #include "res/main_window/main_window_pictures.h"
 #include "res/progress/progress_pictures.h"
+#include "res/scroll_bar/scroll_bar_pictures.h"
 
 namespace pavo::skin {
 namespace {
@@ -20,6 +21,7 @@ const DialogPictures kDialogs[] = {
     {firmwarePictureIds, firmwarePicture},
     {backlightPictureIds, backlightPicture},
     {keyMapPictureIds, keyMapPicture},
+    {scrollBarPictureIds, scrollBarPicture},
 };
 
 }  // namespace
