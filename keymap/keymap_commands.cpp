@@ -102,10 +102,10 @@ void CRixDialogKeyMapSettings::OnItemCommand(int id) {
     case layout::ID_KM_OK:
       StoreAssignment();
       Invalidate(false);
-      OnOK();
+      EndDialog(IDOK);
       break;
     case layout::ID_KM_CANCEL:
-    case layout::ID_KM_CLOSE: OnCancel(); break;
+    case layout::ID_KM_CLOSE: EndDialog(IDCANCEL); break;
     case layout::ID_KM_SINGLE:
     case layout::ID_KM_COMBO: {
       // A click on the selected radio chooses the other one, a click on the
