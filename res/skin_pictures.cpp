@@ -4,6 +4,7 @@
 #include "res/firmware/firmware_pictures.h"
 #include "res/main_window/main_window_pictures.h"
 #include "res/progress/progress_pictures.h"
+#include "res/virtual_keyboard/virtual_keyboard_pictures.h"
 
 namespace pavo::skin {
 namespace {
@@ -18,6 +19,7 @@ const DialogPictures kDialogs[] = {
     {progressPictureIds, progressPicture},
     {firmwarePictureIds, firmwarePicture},
     {backlightPictureIds, backlightPicture},
+    {virtualKeyboardPictureIds, virtualKeyboardPicture},
 };
 
 }  // namespace
