@@ -4,6 +4,7 @@
 #include "res/firmware/firmware_pictures.h"
 #include "res/main_window/main_window_pictures.h"
 #include "res/progress/progress_pictures.h"
+#include "res/scroll_bar/scroll_bar_pictures.h"
 #include "res/virtual_keyboard/virtual_keyboard_pictures.h"
 
 namespace pavo::skin {
@@ -20,6 +21,7 @@ const DialogPictures kDialogs[] = {
     {firmwarePictureIds, firmwarePicture},
     {backlightPictureIds, backlightPicture},
     {virtualKeyboardPictureIds, virtualKeyboardPicture},
+    {scrollBarPictureIds, scrollBarPicture},
 };
 
 }  // namespace
