@@ -135,18 +135,30 @@ void CRixDialogKeyMapSettings::FitListView(CKeyList& list, int sizeOfView) {
 
 namespace {
 
-// A names list taken from the model with its view, and every entry's
-// sequence, brought into range for its rows.
-void openNames(CKeyList& names, const CKeyList& from, int rows) {
-  names.Assign(from);
-  CRixDialogKeyMapSettings::FitListView(names, rows);
-  for (CKeyList& sequence : names.subLists) CRixDialogKeyMapSettings::FitListView(sequence, rows);
-}
-
 // The sequence of the entry at a names list's cursor.
 void openSequence(CKeyList& sequence, const CKeyList& names, int rows) {
   sequence = names.GetSubList(names.CursorPos);
   CRixDialogKeyMapSettings::FitListView(sequence, rows);
+}
+
+// A names list taken from the model with its view, and every entry's
+// sequence, brought into range for its rows.
+void fitNames(CKeyList& names, int rows) {
+  CRixDialogKeyMapSettings::FitListView(names, rows);
+  for (CKeyList& sequence : names.subLists) CRixDialogKeyMapSettings::FitListView(sequence, rows);
+}
+
+void openNames(CKeyList& names, const CKeyList& from, int rows) {
+  names.Assign(from);
+  fitNames(names, rows);
+}
+
+// The names entry of a key's sequence (found, or added as "default"), and
+// its sequence as the working one.
+void selectKeySequence(CKeyList& names, CKeyList& sequence, const CKeyList& keys, int rows) {
+  names.SelectOrAppend(keys);
+  fitNames(names, rows);
+  openSequence(sequence, names, rows);
 }
 
 }  // namespace
@@ -183,20 +195,14 @@ void CRixDialogKeyMapSettings::ShowKeyAssignment() {
       break;
     case KEY_MODE_COMBO:
       chooseSingle(false);
-      comboNames.SelectOrAppend(theConfig.keyList[i]);
-      FitListView(comboNames, layout::kComboRows);
-      openSequence(comboKeys, comboNames, layout::kComboRows);
+      selectKeySequence(comboNames, comboKeys, theConfig.keyList[i], layout::kComboRows);
       break;
     case KEY_MODE_MACRO:
-      macroNames.SelectOrAppend(theConfig.keyList[i]);
-      FitListView(macroNames, layout::kMacroRows);
-      openSequence(macroEvents, macroNames, layout::kMacroRows);
+      selectKeySequence(macroNames, macroEvents, theConfig.keyList[i], layout::kMacroRows);
       tab = 1;
       break;
     case KEY_MODE_EMULATION:
-      emuNames.SelectOrAppend(theConfig.keyList[i]);
-      FitListView(emuNames, layout::kEmuRows);
-      openSequence(emuKeys, emuNames, layout::kEmuRows);
+      selectKeySequence(emuNames, emuKeys, theConfig.keyList[i], layout::kEmuRows);
       tab = 2;
       break;
     case KEY_MODE_MULTIMEDIA:
