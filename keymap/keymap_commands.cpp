@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "keymap/keymap_settings_dialog.h"
+#include "keymap/virtual_keyboard_dialog.h"
 #include "model/keyboard_config.h"
 #include "platform/ui/input_state.h"
 #include "platform/ui/messages.h"
@@ -199,13 +200,13 @@ void CRixDialogKeyMapSettings::OnVirtualKeyboard(int id) {
   if (id == layout::ID_KM_SINGLE_VIRTUAL) {
     if (singleMode != 1 || singleCaptureActive != 0) return;
     theConfig.virtualKeySingle = singleKeyCode < 0 ? -1 : hwCodeOf(singleKeyCode);
-    if (RunVirtualKeyboard(1) != IDOK) return;
+    if (RunVirtualKeyboard(PICK_SINGLE_KEY) != IDOK) return;
     singleKeyCode = theConfig.virtualKeySingle < 0 ? -1 : keyCodeOf(theConfig.virtualKeySingle);
     InvalidateItems(layout::ID_KM_LABEL_SINGLE_KEY);
     return;
   }
   if (singleMode != 0 || comboCaptureActive != 0 || comboNames.Count() == 0) return;
-  if (RunVirtualKeyboard(2) != IDOK) return;
+  if (RunVirtualKeyboard(PICK_KEY_COMBO) != IDOK) return;
   // The picks reach the combo entry at its next write-back.
   comboKeys.Clear();
   const int count = std::clamp(theConfig.virtualKeyComboCount, 0, static_cast<int>(std::size(theConfig.virtualKeyCombo)));
@@ -216,7 +217,11 @@ void CRixDialogKeyMapSettings::OnVirtualKeyboard(int id) {
   InvalidateItems(layout::ID_KM_COMBO_KEY_ROW_FIRST, layout::ID_KM_COMBO_KEY_ROW_LAST);
 }
 
-int CRixDialogKeyMapSettings::RunVirtualKeyboard(int) { return IDCANCEL; }
+int CRixDialogKeyMapSettings::RunVirtualKeyboard(int pickMode) {
+  CVirtualKeyboardDlg dlg;
+  dlg.pickMode = pickMode;
+  return static_cast<int>(dlg.DoModal());
+}
 
 // Only the page shown is stored; what was left on other pages is lost.
 void CRixDialogKeyMapSettings::StoreAssignment() {
