@@ -536,6 +536,8 @@ void pageFunction(cairo_t* cr, int deviceType, Look look) {
 }
 
 void pagePower(cairo_t* cr, Look look) {
+  const Box first = rectOf(layout::ID_KM_WAKE), last = rectOf(layout::ID_KM_POWER);
+  group(cr, first.left - 22, 92, last.right + 22, first.bottom + 16);
   struct Face {
     int id;
     Rgb tint;
