@@ -65,6 +65,7 @@ class CRixDialogKeyMapSettings : public CSkinnedDialog {
   void OnCtlColor();
   // Enter that no edit keeps (the dialog's default OK) goes the way of the OK
   // item, so that it stores what the page shows; Escape the way of Cancel.
+  // The OK and Cancel items end the dialog with EndDialog, never through these.
   void OnOK() override;
   void OnCancel() override;
 

@@ -101,6 +101,23 @@ TEST_F(KeyMapPaint, RowsShowTheViewWithTheCursorRowSelected) {
   }
 }
 
+TEST_F(KeyMapPaint, RowTextStaysInItsRowAtScaleOneAndAHalf) {
+  forKeyOnPlainPages();
+  theConfig.uiScale = 1.5f;
+  open([&](CRixDialogKeyMapSettings& d) {
+    d.comboNames.Clear();
+    d.comboNames.items = {u"WWWWWWWW"};
+    d.comboNames.subLists.resize(1);
+    d.comboNames.CursorPos = 1;  // no row selected: grey on the background
+    repaint(d);
+    const Rect row = rectOf(d, layout::ID_KM_COMBO_ROW_FIRST);  // window pixels
+    EXPECT_EQ(row, (Rect{321, 204, 532, 226}));
+    const Rect below{row.left, row.bottom, row.right, row.bottom + 3 * row.Height()};
+    EXPECT_GT(count(d, row, kGrey), 0);
+    EXPECT_EQ(count(d, below, kGrey), 0);
+  });
+}
+
 TEST_F(KeyMapPaint, PageTwoOptionsFollowTheEventList) {
   forKeyOnPlainPages();
   struct Case {
