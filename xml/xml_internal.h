@@ -4,10 +4,6 @@
 #include <string>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "platform/strings/u16.h"
 
 namespace pavo::xml_detail {
@@ -32,21 +28,8 @@ inline bool IsTagStart(char16_t c) {
   return (c >= u'A' && c <= u'Z') || c > 0x60 || c == u'_' || c == u':';
 }
 // Offset of the first unit from j that is a, b or c, or n when none is.
-// Eight units at a time where the processor has the instructions for it.
+// The runs searched in tags are short: a plain loop beats wider compares.
 inline int FindUnit(const char16_t* t, int j, int n, char16_t a, char16_t b, char16_t c) {
-  // Most runs searched are short: the first unit alone first.
-  if (j < n && (t[j] == a || t[j] == b || t[j] == c)) return j;
-#if defined(__SSE2__)
-  const __m128i va = _mm_set1_epi16(static_cast<short>(a));
-  const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
-  const __m128i vc = _mm_set1_epi16(static_cast<short>(c));
-  for (; j + 8 <= n; j += 8) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + j));
-    const __m128i hit =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, va), _mm_cmpeq_epi16(v, vb)), _mm_cmpeq_epi16(v, vc));
-    if (const int mask = _mm_movemask_epi8(hit)) return j + (__builtin_ctz(static_cast<unsigned>(mask)) >> 1);
-  }
-#endif
   for (; j < n; ++j) {
     const char16_t u = t[j];
     if (u == a || u == b || u == c) return j;
