@@ -189,13 +189,18 @@ bool ReadExpectedPairs(const char16_t* t, int from, int limit, const std::u16str
   while (p < limit && IsWs(t[p])) ++p;
   if (p < limit && !(t[p] == u'/' && p + 1 == limit)) return false;
   // The names as they stood must be the ones the walk reads, and none may
-  // match a pair before its own.
+  // match a pair before its own. A name of plain characters without "[" or
+  // "]" (the other name-follow characters are not plain) is matched by no
+  // shorter name, so only an equal one before it can take its place.
   for (int k = 0; k < count; ++k) {
     const std::u16string_view want = names[k];
-    for (char16_t c : want)
-      if (!IsPlainNameChar(c)) return false;
+    unsigned other = 0;
+    for (char16_t c : want) other |= c < 64 || c == u'[' || c == u']';
+    if (other)
+      for (char16_t c : want)
+        if (!IsPlainNameChar(c) || c == u'[' || c == u']') return false;
     for (int j = 0; j < k; ++j)
-      if (NameMatches(names[j], want)) return false;
+      if (names[j] == want) return false;
   }
   return true;
 }
