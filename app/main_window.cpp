@@ -7,6 +7,7 @@
 #include "app/rix_app.h"
 #include "app/transfer_worker.h"
 #include "backlight/bklight_settings_dialog.h"
+#include "keymap/keymap_settings_dialog.h"
 #include "model/keyboard_config.h"
 #include "platform/strings/u16.h"
 #include "platform/ui/device_notice.h"
@@ -401,6 +402,15 @@ void CRixDlg::OnBacklight() {
   if (!layout::hasBacklight(theConfig.deviceType)) return;
   CRixDialogBkLightSettings dlg;
   dlg.DoModal();
+}
+
+// The key assignment dialog for a key on the current layer; OK marks the
+// configuration changed, even when nothing was.
+void CRixDlg::OnKeyItem(int key) {
+  theConfig.currentKey = key;
+  CRixDialogKeyMapSettings dlg;
+  if (dlg.DoModal() == IDOK) theConfig.configDirty = 1;
+  Invalidate(false);
 }
 
 bool CRixDlg::PreTranslateMessage(MSG& msg) {

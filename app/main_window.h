@@ -54,7 +54,7 @@ class CRixDlg : public CSkinnedDialog {
   // The backlight settings dialog (item 94) and the key assignment dialog
   // of a key 1..87 open from here.
   virtual void OnBacklight();
-  virtual void OnKeyItem(int key) { (void)key; }
+  virtual void OnKeyItem(int key);
 
   // Runs the progress dialog with an operation and tells a failed transfer;
   // returns the dialog's result.

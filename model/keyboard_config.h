@@ -70,8 +70,9 @@ class CKeyboardConfig {
   int ItemToHwCode(const std::u16string& item) const;
 
   // Profile files. Save returns whether the file was written; Load returns
-  // false and changes nothing when the file cannot be read or has no PAVO
-  // root, else replaces lists, colours and assignments and forgets counters.
+  // false and changes nothing when the file cannot be read, has no PAVO
+  // root or its root has no end tag (a cut file), else replaces lists,
+  // colours and assignments and forgets counters.
   bool SaveProfile(const std::u16string& path) const;
   bool LoadProfile(const std::u16string& path);
 

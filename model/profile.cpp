@@ -142,7 +142,11 @@ bool CKeyboardConfig::LoadProfile(const std::u16string& path) {
   if (!CXmlDocument::LoadFile(path, doc.documentText, doc.flags, doc.resultLog)) return false;
   doc.ParseDocument();
   doc.ResetPosition();
-  if (!doc.FindElement(u"PAVO") || !doc.IntoElement()) return false;
+  if (!doc.FindElement(u"PAVO")) return false;
+  // A root without its end tag is a cut file: whatever is missing would
+  // reach the model as empty, so none of it is taken.
+  if (doc.records[doc.currentPos].flags & XML_RECORD_UNENDED) return false;
+  if (!doc.IntoElement()) return false;
 
   auto s = std::make_unique<ProfileStaging>();
   long long budget = CKeyList::XML_ITEM_BUDGET;

@@ -2,8 +2,10 @@
 
 #include "res/backlight/backlight_pictures.h"
 #include "res/firmware/firmware_pictures.h"
+#include "res/keymap/keymap_pictures.h"
 #include "res/main_window/main_window_pictures.h"
 #include "res/progress/progress_pictures.h"
+#include "res/scroll_bar/scroll_bar_pictures.h"
 
 namespace pavo::skin {
 namespace {
@@ -18,6 +20,8 @@ const DialogPictures kDialogs[] = {
     {progressPictureIds, progressPicture},
     {firmwarePictureIds, firmwarePicture},
     {backlightPictureIds, backlightPicture},
+    {keyMapPictureIds, keyMapPicture},
+    {scrollBarPictureIds, scrollBarPicture},
 };
 
 }  // namespace

@@ -27,9 +27,13 @@ bash scripts/build.sh build/asan -DCMAKE_BUILD_TYPE=Debug -DPAVO_SANITIZE=addres
    ctest --output-on-failure -j "$jobs" -L gui)
 
 echo "== thread sanitizer build"
+# The threaded tests, the dialogs' workers among them on the headless
+# backend. Pango's font threads run in libraries built without the
+# sanitizer: their reports are suppressed by name in scripts/tsan.supp.
 bash scripts/build.sh build/tsan -DCMAKE_BUILD_TYPE=Debug -DPAVO_SANITIZE=thread -DPAVO_BENCH=OFF -DPAVO_GUI=OFF \
   -DPAVO_WERROR=ON
-(cd build/tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j "$jobs" -L threads)
+(cd build/tsan && TSAN_OPTIONS="halt_on_error=1 suppressions=$top/scripts/tsan.supp" \
+   ctest --output-on-failure -j "$jobs" -L threads)
 
 echo "== fuzz targets"
 bash scripts/build.sh build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAVO_FUZZ=ON -DPAVO_TESTS=OFF \

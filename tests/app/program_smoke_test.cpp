@@ -10,11 +10,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "layout/bitmap_ids.h"
 #include "layout/main_window_layout.h"
+#include "model/keyboard_config.h"
+#include "platform/strings/u16.h"
 #include "platform/ui/gtk/gtk_backend.h"
 #include "platform/ui/skin_module.h"
 
@@ -187,6 +194,303 @@ TEST(ProgramSmokeCommands, FirmwareDialogOpensAndWriteReachesTheKeyboard) {
   EXPECT_GE(records, 87);
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
+}
+
+// ---- a profile opened, written and read back by a second start ----
+
+// What a command prints, or "" when it cannot run.
+std::string outputOf(const std::string& command) {
+  std::string text;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
+    pclose(pipe);
+  }
+  return text;
+}
+
+bool xdotool(const std::string& args) { return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0; }
+
+// The shown toplevel windows whose title is exactly title ("" when none).
+// xdotool matches names as a regular expression without regard to case, so
+// the titles are compared here.
+std::string shownWindow(const std::string& title) {
+  std::istringstream ids(outputOf("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null"));
+  for (std::string id; ids >> id;) {
+    std::string name = outputOf("xdotool getwindowname " + id + " 2>/dev/null");
+    if (!name.empty() && name.back() == '\n') name.pop_back();
+    if (name == title) return id;
+  }
+  return "";
+}
+
+// Polls done every 100 ms until it holds or timeoutMs passed.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return true;
+}
+
+// The whole screen now; invalid when it could not be taken.
+Bitmap grab(const std::filesystem::path& scratch) {
+  if (!gtk::saveScreenshot(scratch.string())) return {};
+  return Bitmap::loadPng(scratch.string());
+}
+
+// Pixels of area (at origin) that differ between two screens.
+int differing(const Bitmap& a, const Bitmap& b, Point origin, const layout::Box& area) {
+  int n = 0;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x)
+      n += a.colorAt(origin.x + x, origin.y + y) != b.colorAt(origin.x + x, origin.y + y);
+  return n;
+}
+
+// The records of the simulated keyboard's state file, by index.
+std::map<int, std::string> recordsOf(const std::filesystem::path& state) {
+  std::ifstream in(state);
+  std::map<int, std::string> records;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string what, bytes;
+    int index = -1;
+    if (fields >> what >> index >> bytes && what == "record") records[index] = bytes;
+  }
+  return records;
+}
+
+// Indexes whose record is not the same in both (also those one lacks).
+std::vector<int> differentRecords(const std::map<int, std::string>& a, const std::map<int, std::string>& b) {
+  std::vector<int> indexes;
+  for (int i = 0; i < 2 * 87; ++i) {
+    const auto x = a.find(i), y = b.find(i);
+    if ((x == a.end()) != (y == b.end()) || (x != a.end() && x->second != y->second)) indexes.push_back(i);
+  }
+  return indexes;
+}
+
+// The real program on a simulated 503a keeping its tables in state; ended
+// with the object, whatever the test did.
+class RunningProgram {
+ public:
+  RunningProgram(const std::filesystem::path& state, const std::filesystem::path& home) {
+    const std::map<std::string, std::string> set = {
+        {"PAVO_KEYBOARD", "simulated:503a"},
+        {"PAVO_KEYBOARD_STATE", state.string()},
+        // The file chooser keeps its settings and recent files away from the user's.
+        {"GSETTINGS_BACKEND", "memory"},
+        {"GTK_USE_PORTAL", "0"},
+        {"XDG_DATA_HOME", home.string()},
+        {"XDG_CONFIG_HOME", home.string()},
+        {"XDG_CACHE_HOME", home.string()},
+    };
+    // Made before the fork: the child only calls exec.
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+      const std::string entry = *e;
+      if (set.count(entry.substr(0, entry.find('='))) == 0) env.push_back(entry);
+    }
+    for (const auto& [name, value] : set) env.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& entry : env) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    char program[] = PAVO_PROGRAM;
+    char* argv[] = {program, nullptr};
+    pid_ = fork();
+    if (pid_ == 0) {
+      execve(program, argv, envp.data());
+      _exit(127);
+    }
+  }
+  ~RunningProgram() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+  bool started() const { return pid_ > 0; }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+class ProgramRoundTrip : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("pavo-smoke-profile-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_ / "home");
+    std::filesystem::create_directories(PAVO_ARTIFACT_DIR);
+    ASSERT_TRUE(skin_.load()) << skin_.error();
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  static Point centre(int id) {
+    for (const layout::ItemSpec& item : layout::mainWindowItems(1))
+      if (item.id == id)
+        return {kMain.x + (item.rect.left + item.rect.right) / 2, kMain.y + (item.rect.top + item.rect.bottom) / 2};
+    ADD_FAILURE() << "no item " << id;
+    return kMain;
+  }
+  static layout::Box keyRect(int key) { return layout::kKeys[key - 1].rect; }
+
+  bool mainWindowShown() {
+    Bitmap screen;
+    return waitFor(scratch().string(), skin_.bitmap(layout::mainBitmapIds(1).background), kMain, {206, 157, 222, 470},
+                   screen);
+  }
+  // The screen once it stayed the same twice in a row with no other window
+  // over the main window, checked by shows; invalid when that never came.
+  Bitmap settledScreen(const std::function<bool(const Bitmap&)>& shows) {
+    Bitmap last, now;
+    const bool settled = waitUntil(
+        [&] {
+          now = grab(scratch());
+          const bool same = now.valid() && last.valid() && differing(now, last, kMain, kKeyboard) == 0;
+          last = now;
+          return same && shown("Open").empty() && shown("Pavo").empty() && shows(now);
+        },
+        15000);
+    return settled ? now : Bitmap{};
+  }
+  // Clicks item id until the "OK!!" box of a finished transfer appears (the
+  // clicks just after an open are refused), then closes the box.
+  bool runToSuccess(int id) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      clickAt(centre(id).x, centre(id).y);
+      if (waitUntil([] { return !shown("Pavo").empty(); }, 3000)) return closeBox();
+    }
+    return false;
+  }
+  // Opens path through the file chooser as a user would: Ctrl+L, the path, Enter.
+  bool openProfile(const std::filesystem::path& path) {
+    const Point open = centre(layout::ID_OPEN);
+    for (int attempt = 0; attempt < 5 && shown("Open").empty(); ++attempt) {
+      xdotool("mousemove " + std::to_string(open.x) + " " + std::to_string(open.y) + " click 1");
+      waitUntil([] { return !shown("Open").empty(); }, 5000);
+    }
+    const std::string chooser = shown("Open");
+    if (chooser.empty()) return false;
+    if (!xdotool("windowfocus --sync " + chooser) || !xdotool("key --clearmodifiers ctrl+l") ||
+        !xdotool("type --delay 20 '" + path.string() + "'"))
+      return false;
+    // The chooser takes Enter once it has read what was typed.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      if (waitUntil([] { return shown("Open").empty(); }, 1000)) return true;
+      xdotool("windowfocus --sync " + chooser + " key Return");
+    }
+    return shown("Open").empty();
+  }
+  static bool closeBox() {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      const std::string box = shown("Pavo");
+      if (box.empty()) return true;
+      xdotool("windowfocus --sync " + box + " key Return");
+      waitUntil([] { return shown("Pavo").empty(); }, 1000);
+    }
+    return shown("Pavo").empty();
+  }
+  static std::string shown(const std::string& title) { return shownWindow(title); }
+  std::filesystem::path scratch() const { return dir_ / "screen.png"; }
+
+  // Differs from the defaults on three keys of the top layer (a combination
+  // and a macro, both marked on the keyboard, and a plain key sending
+  // another key's code) and one of the Fn layer.
+  std::filesystem::path writeProfile() {
+    CKeyboardConfig config;
+    config.deviceType = 1;
+    config.ResetToDefaults();
+    CKeyList combo;
+    combo.SizeOfView = 6;
+    combo.SetItem(200000, u"LCTRL");
+    combo.SetItem(200000, u"C");
+    CKeyList macro;
+    macro.SizeOfView = 9;
+    for (const char16_t* item : {u"A Down", u"<30 ms>", u"A UP"}) macro.SetItem(200000, item);
+    config.keyMode[comboKey_ * 2] = KEY_MODE_COMBO;
+    config.keyList[comboKey_ * 2].Assign(combo);
+    config.keyMode[macroKey_ * 2] = KEY_MODE_MACRO;
+    config.keyList[macroKey_ * 2].Assign(macro);
+    config.keyHwCode[remappedKey_ * 2] = config.GetDefaultHwCode(keyNamed(u"F"), 0);
+    config.keyMode[fnMacroKey_ * 2 + 1] = KEY_MODE_MACRO;
+    config.keyList[fnMacroKey_ * 2 + 1].Assign(macro);
+    const std::filesystem::path path = dir_ / "changed.pro";
+    return config.SaveProfile(pavo::str::fromLatin1(path.string())) ? path : std::filesystem::path{};
+  }
+
+  static constexpr Point kMain{330, 200};
+  static constexpr layout::Box kKeyboard{222, 173, 1058, 470};
+  static int keyNamed(std::u16string_view caption) {
+    for (const layout::KeySpec& k : layout::kKeys)
+      if (caption == k.caption) return k.key;
+    ADD_FAILURE() << "no such key";
+    return 1;
+  }
+  const int comboKey_ = keyNamed(u"A"), macroKey_ = keyNamed(u"S"), remappedKey_ = keyNamed(u"D"),
+            fnMacroKey_ = keyNamed(u"G");
+  std::filesystem::path dir_;
+  SkinModule skin_;
+};
+
+TEST_F(ProgramRoundTrip, OpenedProfileIsWrittenAndReadBackByTheNextStart) {
+  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
+  const std::filesystem::path profile = writeProfile();
+  ASSERT_FALSE(profile.empty());
+  const std::filesystem::path state = dir_ / "state";
+  auto everyKeyButChanged = [&](const Bitmap& a, const Bitmap& b) {
+    for (int key = 1; key <= 87; ++key)
+      if (key != comboKey_ && key != macroKey_ && differing(a, b, kMain, keyRect(key)) != 0) return false;
+    return true;
+  };
+
+  // No key under the pointer: a hovered key looks different.
+  ASSERT_TRUE(xdotool("mousemove 5 5"));
+  std::map<int, std::string> defaults, written;
+  Bitmap opened;
+  {
+    RunningProgram first(state, dir_ / "home");
+    ASSERT_TRUE(first.started());
+    ASSERT_TRUE(mainWindowShown());
+    const Bitmap fresh = settledScreen([](const Bitmap&) { return true; });
+    ASSERT_TRUE(fresh.valid());
+    // The defaults first, to tell the profile's entries from them.
+    ASSERT_TRUE(runToSuccess(layout::ID_WRITE_KEYS));
+    defaults = recordsOf(state);
+
+    ASSERT_TRUE(openProfile(profile));
+    // The two marked keys change; no other key does.
+    opened = settledScreen([&](const Bitmap& now) {
+      return differing(now, fresh, kMain, keyRect(comboKey_)) > 0 && differing(now, fresh, kMain, keyRect(macroKey_)) > 0;
+    });
+    ASSERT_TRUE(opened.valid()) << "the opened profile's marks never showed";
+    EXPECT_TRUE(everyKeyButChanged(opened, fresh));
+    ASSERT_TRUE(gtk::saveScreenshot(std::string(PAVO_ARTIFACT_DIR) + "/pavo_main_profile_opened.png"));
+    ASSERT_TRUE(runToSuccess(layout::ID_WRITE_KEYS));
+    written = recordsOf(state);
+  }
+  // The keyboard holds the profile: the four changed entries and nothing else.
+  EXPECT_EQ(written.size(), defaults.size());
+  EXPECT_EQ(differentRecords(defaults, written).size(), 4u) << testing::PrintToString(differentRecords(defaults, written));
+
+  // The next start reads the keyboard: the same marks show, and writing
+  // what it read gives the keyboard the same table again.
+  RunningProgram second(state, dir_ / "home");
+  ASSERT_TRUE(second.started());
+  ASSERT_TRUE(mainWindowShown());
+  ASSERT_TRUE(runToSuccess(layout::ID_READ_ALL));
+  const Bitmap read = settledScreen([&](const Bitmap& now) { return differing(now, opened, kMain, kKeyboard) == 0; });
+  EXPECT_TRUE(read.valid()) << "the keyboard read back does not show as the opened profile did";
+  ASSERT_TRUE(runToSuccess(layout::ID_WRITE_KEYS));
+  EXPECT_EQ(differentRecords(recordsOf(state), written), std::vector<int>{});
 }
 
 }  // namespace

@@ -1,0 +1,38 @@
+// The key assignment dialog's pictures in the skin module.
+#include "layout/bitmap_ids.h"
+#include "layout/keymap_layout.h"
+#include "res/keymap/keymap_pictures.h"
+#include "res/paint/picture_bitmap.h"
+
+namespace {
+
+using namespace pavo::layout;
+using pavo::skin::keyMapPicture;
+constexpr int W = kKeyMapWidth, H = kKeyMapHeight;
+
+PAVO_RES_PICTURE(keyMapPicture, IDB_KEYMAP_PAGE1_BACKGROUND, W, H);
+PAVO_RES_PICTURE(keyMapPicture, IDB_KEYMAP_PAGE1_HOVER, W, H);
+PAVO_RES_PICTURE(keyMapPicture, IDB_KEYMAP_PAGE1_PRESSED, W, H);
+PAVO_RES_PICTURE(keyMapPicture, IDB_KEYMAP_PAGE2_BACKGROUND, W, H);
+PAVO_RES_PICTURE(keyMapPicture, IDB_KEYMAP_PAGE2_HOVER, W, H);
+PAVO_RES_PICTURE(keyMapPicture, IDB_KEYMAP_PAGE2_PRESSED, W, H);
+PAVO_RES_PICTURE(keyMapPicture, IDB_KEYMAP_PAGE3_BACKGROUND, W, H);
+PAVO_RES_PICTURE(keyMapPicture, IDB_KEYMAP_PAGE3_HOVER, W, H);
+PAVO_RES_PICTURE(keyMapPicture, IDB_KEYMAP_PAGE3_PRESSED, W, H);
+PAVO_RES_PICTURE(keyMapPicture, IDB_KEYMAP_PAGE4_BACKGROUND, W, H);
+PAVO_RES_PICTURE(keyMapPicture, IDB_KEYMAP_PAGE4_HOVER, W, H);
+PAVO_RES_PICTURE(keyMapPicture, IDB_KEYMAP_PAGE4_PRESSED, W, H);
+PAVO_RES_PICTURE(keyMapPicture, IDB_KEYMAP_PAGE5_BACKGROUND, W, H);
+PAVO_RES_PICTURE(keyMapPicture, IDB_KEYMAP_PAGE5_HOVER, W, H);
+PAVO_RES_PICTURE(keyMapPicture, IDB_KEYMAP_PAGE5_PRESSED, W, H);
+PAVO_RES_PICTURE(keyMapPicture, IDB_KEYMAP_PAGE6_BACKGROUND, W, H);
+PAVO_RES_PICTURE(keyMapPicture, IDB_KEYMAP_PAGE6_HOVER, W, H);
+PAVO_RES_PICTURE(keyMapPicture, IDB_KEYMAP_PAGE6_PRESSED, W, H);
+PAVO_RES_PICTURE(keyMapPicture, IDB_KEYMAP_PAGE7_BACKGROUND, W, H);
+PAVO_RES_PICTURE(keyMapPicture, IDB_KEYMAP_PAGE7_HOVER, W, H);
+PAVO_RES_PICTURE(keyMapPicture, IDB_KEYMAP_PAGE7_PRESSED, W, H);
+PAVO_RES_PICTURE(keyMapPicture, IDB_KEYMAP_PAGE6_513A_BACKGROUND, W, H);
+PAVO_RES_PICTURE(keyMapPicture, IDB_KEYMAP_PAGE6_523A_BACKGROUND, W, H);
+PAVO_RES_PICTURE(keyMapPicture, IDB_KEYMAP_PAGE6_533A_BACKGROUND, W, H);
+
+}  // namespace
