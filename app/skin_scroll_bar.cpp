@@ -428,3 +428,22 @@ void AdjustScrollRange(CSkinScrollBar* bar, int delta) {
   info.fMask = SIF_ALL;
   bar->SetScrollInfo(info, true);
 }
+
+Bitmap ScaleScrollBarSheet(const Bitmap& sheet, float scale) {
+  const int c = sheet.valid() ? sheet.width() / 9 : 0;
+  const int scaled = static_cast<int>(static_cast<float>(c) * scale);
+  if (c <= 0 || scaled <= 0 || scaled == c) return sheet;
+  Bitmap out = Bitmap::blank(9 * scaled, 3 * scaled);
+  Canvas dc(out);
+  Bitmap cell = Bitmap::blank(c, c);
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 9; ++column) {
+      {
+        Canvas copy(cell);
+        copy.BitBlt(0, 0, c, c, sheet, column * c, row * c);
+      }
+      dc.StretchBlt(column * scaled, row * scaled, scaled, scaled, cell, 0, 0, c, c);
+    }
+  }
+  return out;
+}

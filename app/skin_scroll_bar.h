@@ -130,6 +130,11 @@ class CSkinScrollBar : public pavo::ui::Window {
   pavo::ui::COLORREF backColor_ = pavo::ui::RGB(20, 20, 20);
 };
 
+// The sheet with cells of side (int)(c * scale), each stretched on its own:
+// for a dialog that places its bars at a UI scale above 1 (the bar's
+// thickness follows its cell). At scale 1, or for an empty sheet, the sheet.
+pavo::ui::Bitmap ScaleScrollBarSheet(const pavo::ui::Bitmap& sheet, float scale);
+
 // Changes a bar's range by delta items (nMax += delta; a range that would
 // end below 0 becomes empty: nMax = nPage - 1) and brings the position into
 // the new range, redrawing the track and the thumb.

@@ -63,6 +63,11 @@ class CRixDialogKeyMapSettings : public CSkinnedDialog {
   // The edits' colours (the layer has no WM_CTLCOLOR: set when the edits
   // are placed).
   void OnCtlColor();
+  // Enter that no edit keeps (the dialog's default OK) goes the way of the OK
+  // item, so that it stores what the page shows; Escape the way of Cancel.
+  // The OK and Cancel items end the dialog with EndDialog, never through these.
+  void OnOK() override;
+  void OnCancel() override;
 
   // ---- keymap_commands.cpp ----
   void OnLButtonUp(UINT flags, pavo::ui::Point p) override;
@@ -158,4 +163,10 @@ class CRixDialogKeyMapSettings : public CSkinnedDialog {
   void SetScrollBar(CSkinScrollBar& bar, bool shown, const pavo::layout::Box& place, int count, int page);
   void SetEdit(pavo::ui::LineEdit& edit, bool shown, bool enabled);
   pavo::ui::Rect Scaled(const pavo::layout::Box& box) const;
+  // keymap_paint.cpp: the items of the current page brought up to date from
+  // the dialog's state, a row's caption, and the tooltip of a hovered icon.
+  void RefreshPageItems();
+  void DrawRowText(pavo::ui::Canvas& mem, CSkinItem& item);
+  void UpdateToolTip();
+  int tipItemId_ = 0;  // the icon whose tip the tooltip holds, 0 none
 };

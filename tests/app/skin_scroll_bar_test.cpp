@@ -246,6 +246,24 @@ TEST_F(SkinScrollBarTest, ShortBarsShowNoThumb) {
   }
 }
 
+TEST_F(SkinScrollBarTest, SheetScaledCellByCell) {
+  const Bitmap big = ScaleScrollBarSheet(sheet, 1.5f);
+  ASSERT_EQ(big.width(), 9 * 15);
+  ASSERT_EQ(big.height(), 3 * 15);
+  // Every cell keeps its own colour up to its edges: nothing of a neighbour smoothed in.
+  for (int row = 0; row < 3; ++row)
+    for (int column : {0, 1, 3, 4, 5, 7, 8})
+      for (int d : {0, 7, 14}) {
+        EXPECT_EQ(big.colorAt(column * 15 + d, row * 15 + d), cellColour(column, row)) << column << " " << row;
+        EXPECT_EQ(big.colorAt(column * 15 + 14 - d, row * 15 + d), cellColour(column, row)) << column << " " << row;
+      }
+  EXPECT_EQ(ScaleScrollBarSheet(sheet, 1.0f).pixels(), sheet.pixels());
+  open(120, 28, 9, 0);
+  bar.SetSkinBitmap(big);
+  EXPECT_EQ(bar.CellSize(), 15);
+  EXPECT_EQ(bar.GetWindowRect().Width(), 15);
+}
+
 // ---- the thumb drag ----
 
 TEST_F(SkinScrollBarTest, DragMovesOnlyTheTrackPositionAndRepaintsTheStrip) {

@@ -307,6 +307,8 @@ TEST_F(ProfileTest, RefusedFilesChangeNothing) {
       {"plain text", [](const fs::path& d) { writeBytes(d / "f", "PAVO profile\r\n"); return d / "f"; }},
       {"other root", [](const fs::path& d) { writeBytes(d / "f", "<Pavo><CurrentSettings/></Pavo>"); return d / "f"; }},
       {"nested root", [](const fs::path& d) { writeBytes(d / "f", "<X><PAVO><CurrentSettings/></PAVO></X>"); return d / "f"; }},
+      // Cut after a whole section: the root has no end tag.
+      {"unclosed root", [](const fs::path& d) { writeBytes(d / "f", "<PAVO><PredefinedCombo><List/></PredefinedCombo>\r\n"); return d / "f"; }},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
