@@ -38,10 +38,7 @@ class DeviceTransfers : public ::testing::Test {
   }
 
   void TearDown() override {
-    unsetenv("PAVO_SIM_FAULTS");
-    unsetenv("PAVO_KEYBOARD");
-    unsetenv("PAVO_KEYBOARD_STATE");
-    pavo::testing::resetKeyboards();
+    pavo::testing::forgetSimulatedKeyboards();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
