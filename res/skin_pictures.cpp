@@ -6,6 +6,7 @@
 #include "res/main_window/main_window_pictures.h"
 #include "res/progress/progress_pictures.h"
 #include "res/scroll_bar/scroll_bar_pictures.h"
+#include "res/virtual_keyboard/virtual_keyboard_pictures.h"
 
 namespace pavo::skin {
 namespace {
@@ -20,6 +21,7 @@ const DialogPictures kDialogs[] = {
     {progressPictureIds, progressPicture},
     {firmwarePictureIds, firmwarePicture},
     {backlightPictureIds, backlightPicture},
+    {virtualKeyboardPictureIds, virtualKeyboardPicture},
     {keyMapPictureIds, keyMapPicture},
     {scrollBarPictureIds, scrollBarPicture},
 };

@@ -49,6 +49,13 @@ Box rectOf(int id) {
   return {};
 }
 
+// The rectangle of a caption (the first label with that id).
+Box labelRect(int id) {
+  for (const layout::KeyMapItem& k : layout::kKeyMapItems)
+    if (k.role == KeyMapRole::Label && k.item.id == id) return k.item.rect;
+  return {};
+}
+
 int codeOf(int id) {
   for (const layout::KeyMapItem& k : layout::kKeyMapItems)
     if (k.item.id == id) return k.code;
@@ -334,7 +341,9 @@ void pageSingle(cairo_t* cr, Look look) {
 
   // The key to be pressed, and the field that names it.
   area(cr, rectOf(layout::ID_KM_SINGLE_BOX), look);
-  roundedRect(cr, 45.5, 162.5, 117, 27, 5);
+  // The field that names the single key, around its caption.
+  const Box name = labelRect(layout::ID_KM_LABEL_SINGLE_KEY);
+  roundedRect(cr, name.left - 2.5, name.top - 3.5, name.width() + 5, name.height() + 5, 5);
   setColour(cr, kPanel);
   cairo_fill_preserve(cr);
   strokeEdge(cr, kListEdge);
@@ -378,11 +387,12 @@ void pageMacro(cairo_t* cr, Look look) {
   checkBox(cr, rectOf(layout::ID_KM_RECORD_DELAY), look);
   recordButton(cr, rectOf(layout::ID_KM_MACRO_RECORD), look);
   // The hint under the record list.
-  roundedRect(cr, 175.5, 254.5, 383, 54, 6);
+  const Box tip = labelRect(layout::ID_KM_LABEL_MACRO_TIP);
+  roundedRect(cr, tip.left - 4.5, tip.top + 0.5, layout::kKeyMapPageFrame.right - 4 - (tip.left - 4.5), tip.height() - 2, 6);
   setColour(cr, hex(0x17191D));
   cairo_fill_preserve(cr);
   strokeEdge(cr, hex(0x262A31));
-  roundedRect(cr, 176, 259, 2.5, 46, 1.25);
+  roundedRect(cr, tip.left - 4, tip.top + 5, 2.5, tip.height() - 12, 1.25);
   setColour(cr, kAccent, 0.8);
   cairo_fill(cr);
 }

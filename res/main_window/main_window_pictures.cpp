@@ -7,6 +7,7 @@
 
 #include "layout/bitmap_ids.h"
 #include "layout/main_window_layout.h"
+#include "res/paint/keycap.h"
 
 namespace pavo::skin {
 namespace {
@@ -29,12 +30,6 @@ Theme themeFor(int deviceType) {
     default: return {hex(0xFF7A1A), "503A"};
   }
 }
-
-struct Legend {
-  std::string top;
-  std::string bottom;  // empty: one line
-  double px;
-};
 
 Legend legendFor(int key, const char16_t* caption) {
   switch (key) {
@@ -74,7 +69,7 @@ Legend legendFor(int key, const char16_t* caption) {
     case 85: return {"\u2190", "", 15};
     case 86: return {"\u2193", "", 15};
     case 87: return {"\u2192", "", 15};
-    case 70: return {"", "", 11};
+    case 70: return {"", "", 11, true};
     default: break;
   }
   std::string s = utf8(caption);
@@ -84,51 +79,9 @@ Legend legendFor(int key, const char16_t* caption) {
 
 void keycap(cairo_t* cr, const layout::KeySpec& k, Look look, Rgb accent, bool backlit) {
   const Box& b = k.rect;
-  double x = b.left + 2, y = b.top + 2, w = b.width() - 4, h = b.height() - 4;
-  // Skirt: the lower edge of the cap, where the program puts its key mark.
-  roundedRect(cr, x, y, w, h, 6);
-  Rgb skirt = look == Look::Pressed ? mix(hex(0x1E2127), accent, 0.10) : hex(0x1E2127);
-  setColour(cr, skirt);
-  cairo_fill_preserve(cr);
-  Rgb edge = look == Look::Background ? hex(0x0C0D10)
-                                      : (look == Look::Hover ? mix(accent, hex(0xFFFFFF), 0.2) : mix(accent, hex(0x0C0D10), 0.45));
-  setColour(cr, edge);
-  cairo_set_line_width(cr, 1);
-  cairo_stroke(cr);
-  // Top face.
-  double fx = x + 3, fy = y + 2, fw = w - 6, fh = h - 10;
-  roundedRect(cr, fx, fy, fw, fh, 4.5);
-  switch (look) {
-    case Look::Background: fillVertical(cr, fy, fy + fh, hex(0x3A3F4A), hex(0x30343D)); break;
-    case Look::Hover: fillVertical(cr, fy, fy + fh, hex(0x4D5462), hex(0x414754)); break;
-    case Look::Pressed:
-      fillVertical(cr, fy, fy + fh, mix(hex(0x3A3F4A), accent, 0.16), mix(hex(0x30343D), accent, 0.10));
-      break;
-  }
-  cairo_set_source_rgba(cr, 1, 1, 1, look == Look::Background ? 0.05 : 0.12);
-  cairo_set_line_width(cr, 1);
-  cairo_stroke(cr);
-  if (backlit && look == Look::Background) {
-    // A hint of the light under the cap.
-    cairo_move_to(cr, x + 6, y + h - 1.5);
-    cairo_line_to(cr, x + w - 6, y + h - 1.5);
-    setColour(cr, accent, 0.18);
-    cairo_stroke(cr);
-  }
-  Legend legend = legendFor(k.key, k.caption);
-  Rgb ink = look == Look::Background ? hex(0xD5D9E0) : hex(0xFFFFFF);
-  if (legend.bottom.empty()) {
-    text(cr, legend.top, fx, fy, fw, fh, legend.px, ink);
-  } else {
-    text(cr, legend.top, fx, fy + 1, fw, fh / 2, legend.px - 1, look == Look::Background ? kTextDim : ink);
-    text(cr, legend.bottom, fx, fy + fh / 2 - 1, fw, fh / 2, legend.px, ink);
-  }
-  if (k.key == 70) {
-    // Space bar: a little bar in place of a legend.
-    roundedRect(cr, fx + fw / 2 - 22, fy + fh / 2 - 1.5, 44, 3, 1.5);
-    setColour(cr, ink, 0.35);
-    cairo_fill(cr);
-  }
+  // Two pixels of the case show between neighbouring caps.
+  skin::keycap(cr, {b.left + 2, b.top + 2, b.right - 2, b.bottom - 2}, legendFor(k.key, k.caption), look,
+               {accent, backlit});
 }
 
 void layerToggle(cairo_t* cr, const Box& b, Look look, Rgb accent) {
