@@ -97,6 +97,8 @@ class GtkBackend final : public Backend, public ControlsBackend {
  private:
   static HWND handleOf(gpointer key) { return static_cast<HWND>(reinterpret_cast<std::uintptr_t>(key)); }
   static UINT flagsOf(guint state);
+  // Buttons, motion and leaving of a window or child, for the window of key.
+  static void connectPointer(GtkWidget* widget, gpointer key);
   static gboolean onButton(GtkWidget*, GdkEventButton* e, gpointer key);
   static gboolean onMotion(GtkWidget*, GdkEventMotion* e, gpointer key);
   static gboolean onLeave(GtkWidget*, GdkEventCrossing* e, gpointer key);
