@@ -41,6 +41,7 @@ EditFrame::~EditFrame() {
   if (gtk_widget_get_parent(frame_) != nullptr) gtk_container_remove(GTK_CONTAINER(fixed_), frame_);
   gtk_widget_destroy(frame_);
   g_object_unref(frame_);
+  if (kept_ != nullptr) g_object_unref(kept_);
   if (css_ != nullptr) g_object_unref(css_);
 }
 

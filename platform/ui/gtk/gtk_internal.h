@@ -46,6 +46,8 @@ class EditFrame {
 
   // Puts the configured widget in the frame and the frame in the layout.
   void hold(GtkWidget* child);
+  // Holds a reference to the widget until the frame goes.
+  void keep(GtkWidget* widget) { kept_ = GTK_WIDGET(g_object_ref(widget)); }
   void show() { gtk_widget_show_all(frame_); }
   void loadCss(const std::string& css) { gtk_css_provider_load_from_data(css_, css.c_str(), -1, nullptr); }
   void setRect(const Rect& r);
@@ -57,6 +59,7 @@ class EditFrame {
   GtkWidget* fixed_;
   GtkWidget* frame_;
   GtkCssProvider* css_ = nullptr;
+  GtkWidget* kept_ = nullptr;
 };
 
 class GtkBackend final : public Backend, public ControlsBackend {

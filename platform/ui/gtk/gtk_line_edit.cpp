@@ -43,6 +43,9 @@ class GtkLineEdit final : public NativeLineEdit {
     g_signal_connect(entry_, "focus-in-event", G_CALLBACK(onFocus), this);
     g_signal_connect(entry_, "focus-out-event", G_CALLBACK(onFocus), this);
     frame_.hold(entry_);
+    // Kept until this object goes: the window's end destroys the frame's
+    // child before the owner of the edit lets it go.
+    frame_.keep(entry_);
     updateCss();
     frame_.show();
   }
