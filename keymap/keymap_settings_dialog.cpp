@@ -107,8 +107,11 @@ void CRixDialogKeyMapSettings::CreateControls() {
   const layout::PageScrollBars bars = layout::pageScrollBars(1);
   nameScrollBar.Create(*this, Scaled(bars.names), SBS_VERT, layout::IDC_KM_NAME_SCROLL);
   listScrollBar.Create(*this, Scaled(bars.sequence), SBS_VERT, layout::IDC_KM_LIST_SCROLL);
-  nameScrollBar.SetSkinBitmap(theApp.scrollBarBitmap);
-  listScrollBar.SetSkinBitmap(theApp.scrollBarBitmap);
+  // The sheet's cells at the UI scale, so that each bar fills its place
+  // (its width is one unscaled cell times the scale).
+  const Bitmap sheet = ScaleScrollBarSheet(theApp.scrollBarBitmap, s);
+  nameScrollBar.SetSkinBitmap(sheet);
+  listScrollBar.SetSkinBitmap(sheet);
 }
 
 // The number edits stand by language; any other language key takes the

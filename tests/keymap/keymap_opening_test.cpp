@@ -240,6 +240,32 @@ TEST_F(Opening, ScaleMovesItemsButNotLabels) {
   }
 }
 
+TEST_F(Opening, ScrollBarsFillTheirPlacesAtTheScale) {
+  forKey(3, 0);
+  theConfig.keyMode[entry()] = KEY_MODE_MACRO;  // page 2 shows both bars
+  ASSERT_TRUE(theApp.scrollBarBitmap.valid());
+  for (float scale : {1.0f, 1.5f, 2.0f}) {
+    SCOPED_TRACE(scale);
+    theConfig.uiScale = scale;
+    const int cell = ScaleValue(layout::kScrollBarCell, scale);
+    const Bitmap sheet = ScaleScrollBarSheet(theApp.scrollBarBitmap, scale);
+    open([&](CRixDialogKeyMapSettings& d) {
+      ui.runUntilIdle();
+      for (CSkinScrollBar* bar : {&d.nameScrollBar, &d.listScrollBar}) {
+        EXPECT_EQ(bar->CellSize(), cell);
+        EXPECT_EQ(ui.windowRect(bar->GetSafeHwnd()).Width(), cell);
+        // The top arrow is its whole cell, up to the bar's far edge.
+        const Bitmap& shown = ui.picture(bar->GetSafeHwnd());
+        ASSERT_EQ(shown.width(), cell);
+        int differing = 0;
+        for (int y = 0; y < cell; ++y)
+          for (int x = 0; x < cell; ++x) differing += shown.pixel(x, y) != sheet.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+      }
+    });
+  }
+}
+
 TEST_F(Opening, ListViewsFromAProfileAreBroughtIntoRange) {
   forKey(3, 0);
   CKeyList bad = sequence({u"A", u"B"});
