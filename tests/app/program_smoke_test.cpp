@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "layout/bitmap_ids.h"
+#include "layout/keymap_layout.h"
 #include "layout/main_window_layout.h"
 #include "model/keyboard_config.h"
 #include "platform/strings/u16.h"
@@ -273,13 +274,14 @@ std::vector<int> differentRecords(const std::map<int, std::string>& a, const std
   return indexes;
 }
 
-// The real program on a simulated 503a keeping its tables in state; ended
-// with the object, whatever the test did.
+// The real program on a simulated keyboard (product id, 503a by default)
+// keeping its tables in state; ended with the object, whatever the test did.
 class RunningProgram {
  public:
-  RunningProgram(const std::filesystem::path& state, const std::filesystem::path& home) {
+  RunningProgram(const std::filesystem::path& state, const std::filesystem::path& home,
+                 const std::string& product = "503a") {
     const std::map<std::string, std::string> set = {
-        {"PAVO_KEYBOARD", "simulated:503a"},
+        {"PAVO_KEYBOARD", "simulated:" + product},
         {"PAVO_KEYBOARD_STATE", state.string()},
         // The file chooser keeps its settings and recent files away from the user's.
         {"GSETTINGS_BACKEND", "memory"},
@@ -492,6 +494,122 @@ TEST_F(ProgramRoundTrip, OpenedProfileIsWrittenAndReadBackByTheNextStart) {
   ASSERT_TRUE(runToSuccess(layout::ID_WRITE_KEYS));
   EXPECT_EQ(differentRecords(recordsOf(state), written), std::vector<int>{});
 }
+
+// ---- the key assignment dialog opened from a key, its pages by their tabs ----
+
+// Where a shown window of w x h pixels stands on the screen; {-1, -1} when none is shown.
+Point shownWindowOfSize(int w, int h) {
+  std::istringstream ids(outputOf("xdotool search --onlyvisible --name '.*' 2>/dev/null"));
+  for (std::string id; ids >> id;) {
+    // "X=..", "Y=..", "WIDTH=..", "HEIGHT=.." lines.
+    std::istringstream lines(outputOf("xdotool getwindowgeometry --shell " + id + " 2>/dev/null"));
+    std::map<std::string, int> g;
+    for (std::string line; std::getline(lines, line);)
+      if (const auto eq = line.find('='); eq != std::string::npos && line.compare(0, 6, "SCREEN") != 0)
+        g[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
+    if (g["WIDTH"] == w && g["HEIGHT"] == h) return {g["X"], g["Y"]};
+  }
+  return {-1, -1};
+}
+
+struct KeyDialogCase {
+  const char* product;
+  int deviceType;
+  std::vector<int> pages;  // 1..7
+};
+
+class ProgramKeyDialog : public testing::TestWithParam<KeyDialogCase> {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("pavo-smoke-keymap-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_ / "home");
+    std::filesystem::create_directories(PAVO_ARTIFACT_DIR);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  // The dialog's part of the screen once two grabs agree on it; invalid
+  // when they never did.
+  Bitmap settledDialog(Point at) {
+    Bitmap last, now;
+    const layout::Box area{0, 0, layout::kKeyMapWidth, layout::kKeyMapHeight};
+    const bool settled = waitUntil(
+        [&] {
+          now = grab(dir_ / "screen.png");
+          const bool same = now.valid() && last.valid() && differing(now, last, at, area) == 0;
+          last = now;
+          return same;
+        },
+        15000);
+    if (!settled) return {};
+    Bitmap crop = Bitmap::create(layout::kKeyMapWidth, layout::kKeyMapHeight);
+    {
+      Canvas c(crop);
+      c.BitBlt(0, 0, layout::kKeyMapWidth, layout::kKeyMapHeight, now, at.x, at.y);
+    }
+    return crop;
+  }
+  static Point itemCentre(int id, Point at) {
+    for (const layout::KeyMapItem& k : layout::kKeyMapItems)
+      if (k.item.id == id) return {at.x + (k.item.rect.left + k.item.rect.right) / 2, at.y + (k.item.rect.top + k.item.rect.bottom) / 2};
+    ADD_FAILURE() << "no item " << id;
+    return at;
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_P(ProgramKeyDialog, KeyClickOpensTheDialogAndTabsShowThePages) {
+  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
+  const KeyDialogCase c = GetParam();
+  SkinModule skin;
+  ASSERT_TRUE(skin.load()) << skin.error();
+  ASSERT_TRUE(xdotool("mousemove 5 5"));
+  RunningProgram program(dir_ / "state", dir_ / "home", c.product);
+  ASSERT_TRUE(program.started());
+  Bitmap screen;
+  const Point main{330, 200};
+  ASSERT_TRUE(waitFor((dir_ / "screen.png").string(), skin.bitmap(layout::mainBitmapIds(c.deviceType).background), main,
+                      {206, 157, 222, 470}, screen));
+
+  // A click on the key A opens the dialog for it.
+  const layout::Box a = layout::kKeys[42].rect;
+  ASSERT_EQ(std::u16string_view(layout::kKeys[42].caption), u"A");
+  Point at{-1, -1};
+  for (int attempt = 0; attempt < 5 && at.x < 0; ++attempt) {
+    clickAt(main.x + (a.left + a.right) / 2, main.y + (a.top + a.bottom) / 2);
+    waitUntil([&] { return (at = shownWindowOfSize(layout::kKeyMapWidth, layout::kKeyMapHeight)).x >= 0; }, 5000);
+  }
+  ASSERT_GE(at.x, 0) << "no key assignment dialog of " << layout::kKeyMapWidth << " x " << layout::kKeyMapHeight;
+
+  Bitmap previous = settledDialog(at);
+  ASSERT_TRUE(previous.valid());
+  for (int page : c.pages) {
+    const Point tab = itemCentre(layout::ID_KM_FIRST_TAB + page - 1, at);
+    clickAt(tab.x, tab.y);
+    // Away from the dialog, so that no hover shows in the picture.
+    ASSERT_TRUE(xdotool("mousemove 5 5"));
+    Bitmap shown;
+    const layout::Box whole{0, 0, layout::kKeyMapWidth, layout::kKeyMapHeight};
+    // Page 1 is open already for a key that sends a single key.
+    const bool changed = waitUntil(
+        [&] {
+          shown = settledDialog(at);
+          return shown.valid() && (page == 1 || differing(shown, previous, {0, 0}, whole) > 0);
+        },
+        15000);
+    EXPECT_TRUE(changed) << "page " << page << " did not show";
+    ASSERT_TRUE(shown.valid());
+    EXPECT_TRUE(shown.savePng(std::string(PAVO_ARTIFACT_DIR) + "/keymap_" + c.product + "_page" + std::to_string(page) +
+                              "_xvfb.png"));
+    previous = shown;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, ProgramKeyDialog,
+                         testing::Values(KeyDialogCase{"503a", 1, {1, 2, 3, 4, 5, 6, 7}}, KeyDialogCase{"513a", 2, {6}}),
+                         [](const auto& test) { return std::string(test.param.product); });
 
 }  // namespace
 

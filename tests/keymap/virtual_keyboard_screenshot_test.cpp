@@ -43,6 +43,12 @@ class Shot : public CVirtualKeyboardDlg {
   std::string path;
   double share = 0;
   int tries = 0;
+  int pickedInShot = 0;  // keys shown picked in the last screenshot
+
+ private:
+  bool clicking_ = false;
+
+ public:
 
   bool OnInitDialog() override {
     CVirtualKeyboardDlg::OnInitDialog();
@@ -51,14 +57,17 @@ class Shot : public CVirtualKeyboardDlg {
   }
   void OnTimer(UINT_PTR id) override {
     if (id != kShotTimer) return CVirtualKeyboardDlg::OnTimer(id);
+    // The clicks wait for double clicks, and ticks come meanwhile: the
+    // screenshots begin once every click is done.
+    if (clicking_) return;
     if (!clicks.empty()) {
-      // The clicks wait for double clicks, and ticks may come meanwhile.
-      const std::vector<int> now = std::move(clicks);
-      clicks.clear();
-      for (int hw : now) {
+      clicking_ = true;
+      for (int hw : clicks) {
         const Rect& r = Items()[static_cast<std::size_t>(FindKeyItem(hw))].rect;
         OnLButtonUp(0, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
       }
+      clicks.clear();
+      clicking_ = false;
       Invalidate(false);
       return;
     }
@@ -67,6 +76,8 @@ class Shot : public CVirtualKeyboardDlg {
       Bitmap screen = Bitmap::loadPng(whole);
       const Rect r = GetWindowRect();
       share = shownShare(screen, r, Picture(), resultEdit.GetRect());
+      pickedInShot = 0;
+      for (const CSkinItem& item : Items()) pickedInShot += item.selected;
       Bitmap crop = Bitmap::create(r.Width(), r.Height());
       {
         Canvas c(crop);
@@ -115,6 +126,7 @@ TEST_P(Screenshots, ShowsThePick) {
   dlg.path = std::string(PAVO_ARTIFACT_DIR) + "/virtual_keyboard_" + c.name + "_xvfb.png";
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   EXPECT_GT(dlg.share, 0.97);
+  EXPECT_EQ(dlg.pickedInShot, static_cast<int>(c.clicks.size()));
   EXPECT_EQ(dlg.GetWindowRect().Width(), layout::kVirtualKeyboardWidth);
   EXPECT_EQ(dlg.ResultText(), c.text);
 }
