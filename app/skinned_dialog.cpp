@@ -101,11 +101,42 @@ void CSkinnedDialog::DrawStandardItem(Canvas& mem, CSkinItem& item) {
     }
     return;
   }
-  int previous = mem.SelectFont(item.fontIndex);
+  const std::u16string& caption = item.Caption(theConfig.language);
+  const UINT format = static_cast<UINT>(CaptionFormat(item));
+  int previous = mem.SelectFont(FittingFont(mem, caption, item.rect, format, item.fontIndex));
   mem.SetTextColor(CaptionColor(item));
   mem.SetBkMode(TRANSPARENT);
-  mem.DrawText(item.Caption(theConfig.language), item.rect, static_cast<UINT>(CaptionFormat(item)));
+  mem.DrawText(caption, item.rect, format);
   mem.SelectFont(previous);
+}
+
+// Some translations run longer than the box their label was laid out for;
+// such a caption takes the largest smaller font in which each of its lines
+// fits, down to three quarters of its own, so it is not cut at the edge.
+// Wrapped captions find their own lines and keep their font.
+int CSkinnedDialog::FittingFont(Canvas& mem, const std::u16string& caption, const Rect& box, UINT format,
+                                int font) {
+  if ((format & DT_WORDBREAK) != 0 || caption.empty() || box.Width() <= 0) return font;
+  // A caption that must shrink also keeps clear of its box's edges.
+  const int room = box.Width() > 12 ? box.Width() - 4 : box.Width();
+  const int smallest = std::max(1, font * 3 / 4);
+  const int previous = mem.SelectFont(font);
+  int fits = font;
+  for (; fits > smallest; --fits) {
+    mem.SelectFont(fits);
+    const int limit = fits == font ? box.Width() : room;
+    bool narrow = true;
+    size_t start = 0;
+    while (narrow && start <= caption.size()) {
+      size_t end = (format & DT_SINGLELINE) != 0 ? std::u16string::npos : caption.find_first_of(u"\r\n", start);
+      if (end == std::u16string::npos) end = caption.size();
+      if (end > start && mem.GetTextExtent(caption.substr(start, end - start)).cx > limit) narrow = false;
+      start = end + 1;
+    }
+    if (narrow) break;
+  }
+  mem.SelectFont(previous);
+  return fits;
 }
 
 void CSkinnedDialog::DrawItem(Canvas& mem, CSkinItem& item) { DrawStandardItem(mem, item); }

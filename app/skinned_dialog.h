@@ -28,6 +28,11 @@ class CSkinnedDialog : public pavo::ui::Dialog {
   int OnNcHitTest(pavo::ui::Point client) override;
   void OnPaint(pavo::ui::Canvas& dc) override;
 
+  // The font a label's caption is drawn in within box: its own, or a
+  // smaller one where a line would run past the box.
+  static int FittingFont(pavo::ui::Canvas& mem, const std::u16string& caption, const pavo::ui::Rect& box,
+                         UINT format, int font);
+
  protected:
   // Pictures: background, hover, pressed (may be empty).
   void SetBitmaps(const pavo::ui::Bitmap& background, const pavo::ui::Bitmap& hover,

@@ -200,7 +200,8 @@ TEST_F(KeyMapPaint, LabelsSingleKeyNameSelectedColourAndHiddenCaptions) {
     auto drawnAlone = [&](const std::u16string& text) {
       Bitmap b = Bitmap::create(layout::kKeyMapWidth, layout::kKeyMapHeight, kBackground);
       Canvas c(b);
-      c.SelectFont(name->fontIndex);
+      c.SelectFont(CSkinnedDialog::FittingFont(c, text, name->rect, static_cast<UINT>(name->textFormat),
+                                               name->fontIndex));
       c.SetTextColor(name->textColor);
       c.SetBkMode(TRANSPARENT);
       c.DrawText(text, name->rect, static_cast<UINT>(name->textFormat));
