@@ -208,7 +208,7 @@ TEST_F(Opening, NumberEditsStandByLanguage) {
     open([&](CRixDialogKeyMapSettings& d) {
       EXPECT_EQ(d.loopEdit.GetWindowRect(), c.loop);
       EXPECT_EQ(d.delayEdit.GetWindowRect(), c.delay);
-      EXPECT_EQ(d.comboTextEdit.GetRect(), (Rect{380, 138, 521, 190}));
+      EXPECT_EQ(d.comboTextEdit.GetWindowRect(), (Rect{380, 138, 521, 190}));
     });
   }
 }
