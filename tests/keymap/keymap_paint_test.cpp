@@ -245,6 +245,25 @@ TEST_F(KeyMapPaint, ComboTextShowsTheWholeSequence) {
   });
 }
 
+TEST_F(KeyMapPaint, BothLabelsOfASharedIdAreDrawn) {
+  forKeyOnPlainPages();
+  open([&](CRixDialogKeyMapSettings& d) {
+    // "Auto delay" and "ms" on page 2, "Delay" and "ms" on page 3.
+    for (int tab : {1, 2}) {
+      const int id = tab == 1 ? layout::ID_KM_LABEL_AUTO_DELAY : layout::ID_KM_LABEL_EMU_DELAY;
+      d.SelectPage(tab);
+      ui.runUntilIdle();
+      int labels = 0;
+      for (const CSkinItem& item : d.Items()) {
+        if (item.id != id) continue;
+        ++labels;
+        EXPECT_GT(count(d, item.rect, kGrey), 0) << id << " at " << item.rect.left;
+      }
+      EXPECT_EQ(labels, 2) << id;
+    }
+  });
+}
+
 // ---- hover and tooltips ----
 
 TEST_F(KeyMapPaint, IconsShowTheirHoverLookAndTipsOnlyWherePagesHaveThem) {
