@@ -4,6 +4,7 @@
 // library posts.
 #include <atomic>
 
+#include "platform/keys/hook_messages.h"  // WM_HOOKED_KEY and its bits
 #include "platform/msg/post.h"
 
 // Device types, by the product id found.
@@ -56,15 +57,9 @@ constexpr int PRESS_COUNTER_COUNT = 87;
 // The version text buffer the caller hands in holds at least this many units.
 constexpr int VERSION_TEXT_UNITS = 62;
 
-// One keystroke from key capture: wParam the virtual-key code with the two
-// flag bits below, lParam HOOK_EXTENDED for an extended key.
-constexpr UINT WM_HOOKED_KEY = WM_USER + 102;
 // Progress of a transfer: the key-table index 0..173, or 0..150 during a
 // firmware download.
 constexpr UINT WM_DEVICE_PROGRESS = WM_USER + 103;
-constexpr WPARAM HOOK_KEY_UP = 0x80000000u;
-constexpr WPARAM HOOK_SYS_KEY = 0x40000000u;
-constexpr LPARAM HOOK_EXTENDED = 0x01000000;
 
 class CKeyboardUtil;
 class CRix;

@@ -50,6 +50,9 @@ class GtkLineEdit final : public NativeLineEdit {
     g_signal_connect(entry_, "focus-in-event", G_CALLBACK(onFocus), this);
     g_signal_connect(entry_, "focus-out-event", G_CALLBACK(onFocus), this);
     gtk_container_add(GTK_CONTAINER(frame_), entry_);
+    // Kept until this object goes: the window's end destroys the frame's
+    // child before the owner of the edit lets it go.
+    g_object_ref(entry_);
     css_ = gtk_css_provider_new();
     GtkWidget* viewport = gtk_bin_get_child(GTK_BIN(frame_));
     for (GtkWidget* w : {frame_, viewport, entry_}) {
@@ -66,6 +69,7 @@ class GtkLineEdit final : public NativeLineEdit {
     if (gtk_widget_get_parent(frame_) != nullptr) gtk_container_remove(GTK_CONTAINER(fixed_), frame_);
     gtk_widget_destroy(frame_);
     g_object_unref(frame_);
+    g_object_unref(entry_);
     g_object_unref(css_);
   }
 
