@@ -181,12 +181,16 @@ class GtkTextBox final : public NativeLineEdit {
     gtk_text_view_set_accepts_tab(tv, FALSE);
     gtk_text_view_set_justification(tv, style.centered ? GTK_JUSTIFY_CENTER : GTK_JUSTIFY_LEFT);
     gtk_widget_set_can_focus(view_, TRUE);
-    g_signal_connect(gtk_text_view_get_buffer(tv), "changed", G_CALLBACK(onChanged), this);
+    // The view and its buffer are kept until this object goes, as the entry is.
+    buffer_ = gtk_text_view_get_buffer(tv);
+    g_object_ref(buffer_);
+    g_signal_connect(buffer_, "changed", G_CALLBACK(onChanged), this);
     g_signal_connect(view_, "key-press-event", G_CALLBACK(onKey), this);
     g_signal_connect(view_, "key-release-event", G_CALLBACK(onKey), this);
     g_signal_connect(view_, "focus-in-event", G_CALLBACK(onFocus), this);
     g_signal_connect(view_, "focus-out-event", G_CALLBACK(onFocus), this);
     gtk_container_add(GTK_CONTAINER(frame_), view_);
+    g_object_ref(view_);
     css_ = gtk_css_provider_new();
     for (GtkWidget* w : {frame_, view_}) {
       gtk_style_context_add_provider(gtk_widget_get_style_context(w), GTK_STYLE_PROVIDER(css_),
@@ -197,17 +201,19 @@ class GtkTextBox final : public NativeLineEdit {
     gtk_widget_show_all(frame_);
   }
   ~GtkTextBox() override {
-    g_signal_handlers_disconnect_by_data(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view_)), this);
+    g_signal_handlers_disconnect_by_data(buffer_, this);
     g_signal_handlers_disconnect_by_data(view_, this);
     if (gtk_widget_get_parent(frame_) != nullptr) gtk_container_remove(GTK_CONTAINER(fixed_), frame_);
     gtk_widget_destroy(frame_);
     g_object_unref(frame_);
+    g_object_unref(view_);
+    g_object_unref(buffer_);
     g_object_unref(css_);
   }
 
   void setText(const std::u16string& text) override {
     std::string s = toGtkText(text);
-    GtkTextBuffer* b = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view_));
+    GtkTextBuffer* b = buffer_;
     setting_ = true;
     gtk_text_buffer_set_text(b, s.c_str(), static_cast<gint>(s.size()));
     setting_ = false;
@@ -219,7 +225,7 @@ class GtkTextBox final : public NativeLineEdit {
     gtk_adjustment_set_value(v, gtk_adjustment_get_lower(v));
   }
   std::u16string text() const override {
-    GtkTextBuffer* b = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view_));
+    GtkTextBuffer* b = buffer_;
     GtkTextIter start, end;
     gtk_text_buffer_get_bounds(b, &start, &end);
     gchar* s = gtk_text_buffer_get_text(b, &start, &end, FALSE);
@@ -292,6 +298,7 @@ class GtkTextBox final : public NativeLineEdit {
   HWND edit_;
   GtkWidget* frame_;
   GtkWidget* view_;
+  GtkTextBuffer* buffer_;
   GtkCssProvider* css_;
   bool setting_ = false;
   int font_ = 0;
