@@ -163,6 +163,20 @@ class CRixDialogKeyMapSettings : public CSkinnedDialog {
   void SetScrollBar(CSkinScrollBar& bar, bool shown, const pavo::layout::Box& place, int count, int page);
   void SetEdit(pavo::ui::LineEdit& edit, bool shown, bool enabled);
   pavo::ui::Rect Scaled(const pavo::layout::Box& box) const;
+
+  // keymap_commands.cpp. The on-screen keyboard in a pick mode (1 one key,
+  // 2 a combination), through theConfig's virtualKey fields; its result.
+  int RunVirtualKeyboard(int pickMode);
+  void ChooseSingle(bool single);
+  void OnIconChoice(int id);
+  void OnDefault();
+  void OnVirtualKeyboard(int id);
+  // keymap_lists.cpp: where the open in-place edit commits: the row item it
+  // was opened on and the list index under it then.
+  void OpenInplaceEdit(int rowId, int index, const std::u16string& text);
+  int inplaceRowId_ = 0;
+  int inplaceIndex_ = -1;
+
   // keymap_paint.cpp: the items of the current page brought up to date from
   // the dialog's state, a row's caption, and the tooltip of a hovered icon.
   void RefreshPageItems();

@@ -16,6 +16,8 @@ class Dialog : public Window {
   virtual INT_PTR DoModal();
   void EndDialog(int result);
   bool IsModalRunning() const { return running_; }
+  // EndDialog was called since DoModal began (the loop may still be running).
+  bool HasEnded() const { return ended_; }
 
   virtual bool OnInitDialog();
   virtual void OnOK();

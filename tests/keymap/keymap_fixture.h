@@ -37,7 +37,7 @@ class KeyMapTest : public AppTest {
     CRixDialogKeyMapSettings dlg;
     onDialog = [&](CRixDialogKeyMapSettings& d) {
       hook(d);
-      if (d.IsModalRunning()) d.OnItemCommand(pavo::layout::ID_KM_CANCEL);
+      if (d.IsModalRunning() && !d.HasEnded()) d.OnItemCommand(pavo::layout::ID_KM_CANCEL);
     };
     return static_cast<int>(dlg.DoModal());
   }
