@@ -30,24 +30,27 @@ bool CRixApp::LoadSkin(int deviceType) {
     return false;
   }
   // Pictures of dialogs that are not there yet may be missing; the main
-  // window, the progress dialog and the firmware dialog need theirs.
-  auto optional = [this](int id) { return resourceModule.bitmap(id); };
+  // window, the progress dialog and the firmware dialog need theirs. Only
+  // the main window's are drawn now, the others when a dialog first shows
+  // them.
+  auto optional = [this](int id) { return resourceModule.deferredBitmap(id); };
   bool ok = true;
-  auto required = [&](int id) {
-    Bitmap b = resourceModule.bitmap(id);
+  auto require = [&](Bitmap b) {
     if (!b.valid() && ok) {
       AfxMessageBox(fromUtf8(resourceModule.error()));
       ok = false;
     }
     return b;
   };
+  auto drawn = [&](int id) { return require(resourceModule.bitmap(id)); };
+  auto required = [&](int id) { return require(resourceModule.deferredBitmap(id)); };
   using namespace pavo::layout;
   auto load = [](Bitmap (&bitmaps)[3], const BitmapIds& ids, auto&& take) {
     bitmaps[0] = take(ids.background);
     bitmaps[1] = take(ids.hover);
     bitmaps[2] = take(ids.pressed);
   };
-  load(mainBitmaps, mainBitmapIds(deviceType), required);
+  load(mainBitmaps, mainBitmapIds(deviceType), drawn);
   for (int page = 1; page <= 7; ++page) load(keyMapPageBitmaps[page - 1], keyMapPageBitmapIds(page, deviceType), optional);
   load(firmwareBitmaps, kFirmwareBitmapIds, required);
   lightSettingsBitmaps[0] = optional(IDB_LIGHT_SETTINGS_BACKGROUND);

@@ -27,7 +27,8 @@ class CRixApp {
 
   // Loads the skin module and the bitmaps of a device type, the brush and
   // the fonts. False (with a message shown) when the module or a picture
-  // the main window or the progress dialog needs is missing.
+  // the main window or the progress dialog needs is missing. The main
+  // window's pictures are drawn now, every other one when first used.
   bool LoadSkin(int deviceType);
   void FreeSkin();
 

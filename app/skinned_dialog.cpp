@@ -16,6 +16,9 @@ void CSkinnedDialog::SetBitmaps(const Bitmap& background, const Bitmap& hover, c
   hover_ = hover;
   pressed_ = pressed;
   framed_ = {0, 0};
+  // Skin pictures are drawn when first used: here, while the dialog is made,
+  // so that its first paint does not wait for them.
+  for (const Bitmap* b : {&background_, &hover_, &pressed_}) (void)b->pixels();
 }
 
 float CSkinnedDialog::Scale() const {

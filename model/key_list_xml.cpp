@@ -34,6 +34,14 @@ bool readList(CXmlDocument& doc, CKeyList& list, int depth, long long& budget) {
   list.Delay = number(v[5]);
   list.PlayMode = number(v[6]);
   if (!doc.IntoElement()) return true;
+  // Room for the items at once, as many as the list has children (within
+  // the item limit).
+  int children = 0;
+  for (int c = doc.records[doc.parentPos].firstChild; c && children < CKeyList::XML_ITEM_LIMIT;
+       c = doc.records[c].next)
+    ++children;
+  list.items.reserve(static_cast<std::size_t>(children));
+  list.subLists.reserve(static_cast<std::size_t>(children));
   std::u16string_view item[2];
   while (doc.FindElement(u"x")) {
     doc.GetRawAttributesAt(doc.currentPos, kItemFields, item, 2);

@@ -58,7 +58,8 @@ bool findBitmap(int id, int* width, int* height, const std::uint32_t** pixels) {
   auto it = r.entries.find(id);
   if (it == r.entries.end()) return false;
   Entry& e = it->second;
-  if (!e.pixels) render(e);
+  // A question for the size alone draws nothing yet.
+  if (!e.pixels && pixels != nullptr) render(e);
   if (width != nullptr) *width = e.width;
   if (height != nullptr) *height = e.height;
   if (pixels != nullptr) *pixels = e.pixels.get();

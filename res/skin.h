@@ -14,7 +14,8 @@ using DrawFunction = void (*)(cairo_t* cr, int width, int height);
 // Registers a bitmap; a second registration of an id is refused (false).
 bool registerBitmap(int id, int width, int height, DrawFunction draw);
 
-// The picture of an id, drawn on first use; false for an unknown id.
+// The picture of an id, drawn on first use; false for an unknown id. With
+// pixels null only the size is given and nothing is drawn.
 bool findBitmap(int id, int* width, int* height, const std::uint32_t** pixels);
 
 }  // namespace pavo::res

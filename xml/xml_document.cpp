@@ -64,6 +64,7 @@ CXmlDocument::~CXmlDocument() = default;
 bool CXmlDocument::SetDocument() {
   documentText.clear();
   records.Clear();
+  openElements = {};
   resultLog.clear();
   return ParseDocument();
 }
@@ -89,47 +90,64 @@ namespace {
 enum ScanState { kOut, kAfterEq, kDouble, kSingle, kUnquoted };
 
 // Scans a tag body from j. Returns the offset of the closing '>', of a '<'
-// when stopAtLt, or n at the end of the text; state is the scan state there.
-int ScanTag(const char16_t* t, int n, int j, bool stopAtLt, int& state) {
-  int st = kOut;
-  char16_t prev = j > 0 ? t[j - 1] : 0;
-  for (; j < n; ++j) {
-    char16_t c = t[j];
-    if (stopAtLt && c == u'<') break;
-    switch (st) {
-      case kOut:
-        if (c == u'>') {
-          state = st;
-          return j;
-        }
-        if (c == u'=' && prev != u'=') st = kAfterEq;
-        break;
-      case kAfterEq:
-        if (c == u'"') st = kDouble;
-        else if (c == u'\'') st = kSingle;
-        else if (c == u'>') {
-          state = st;
-          return j;
-        } else if (!IsWs(c)) st = kUnquoted;
-        break;
-      case kDouble:
-        if (c == u'"') st = kOut;
-        break;
-      case kSingle:
-        if (c == u'\'') st = kOut;
-        break;
-      default:  // unquoted
-        if (IsWs(c)) st = kOut;
-        else if (c == u'>') {
-          state = st;
-          return j;
-        }
-        break;
+// when StopAtLt, or n at the end of the text; state is the scan state there.
+// Outside a value an '=' that does not follow another '=' begins one; a
+// value is quoted, or runs to white space or '>'.
+template <bool StopAtLt>
+int ScanTagFrom(const char16_t* t, int n, int j, int& state) {
+  // '<' stops every state only when asked; else the slot repeats another.
+  const char16_t lt = StopAtLt ? u'<' : u'>';
+  while (j < n) {
+    j = FindUnit(t, j, n, u'>', u'=', lt);
+    if (j >= n) break;
+    if (t[j] != u'=') {
+      state = kOut;
+      return j;
     }
-    prev = c;
+    if (j > 0 && t[j - 1] == u'=') {
+      ++j;
+      continue;
+    }
+    ++j;
+    while (j < n && IsWs(t[j])) ++j;
+    if (j >= n) {
+      state = kAfterEq;
+      return n;
+    }
+    const char16_t c = t[j];
+    if (c == u'>' || (StopAtLt && c == u'<')) {
+      state = kAfterEq;
+      return j;
+    }
+    if (c == u'"' || c == u'\'') {
+      const int e = FindUnit(t, j + 1, n, c, StopAtLt ? u'<' : c, c);
+      if (e >= n || t[e] != c) {
+        state = c == u'"' ? kDouble : kSingle;
+        return e;
+      }
+      j = e + 1;
+      continue;
+    }
+    for (; j < n; ++j) {
+      const char16_t u = t[j];
+      if (IsWs(u)) break;
+      if (u == u'>' || (StopAtLt && u == u'<')) {
+        state = kUnquoted;
+        return j;
+      }
+    }
+    if (j >= n) {
+      state = kUnquoted;
+      return n;
+    }
+    ++j;
   }
-  state = st;
-  return j;
+  state = kOut;
+  return n;
+}
+
+int ScanTag(const char16_t* t, int n, int j, bool stopAtLt, int& state) {
+  return stopAtLt ? ScanTagFrom<true>(t, n, j, state) : ScanTagFrom<false>(t, n, j, state);
 }
 
 // First '>' from j directly preceded by the marker (a, b), lying further from
@@ -143,6 +161,43 @@ int FindMarked(const char16_t* t, int n, int s, int j, char16_t a, char16_t b, i
     return j;
   }
   return n;
+}
+
+// Whether a start tag whose name ends at nameEnd and whose '>' is at e,
+// reached in scan state `state`, is an empty-element tag: a "/" before the
+// '>' that is not the end of an unquoted value.
+inline bool EndsEmpty(const char16_t* t, int nameEnd, int e, int state) {
+  if (t[e - 1] != u'/' || e - 1 < nameEnd) return false;
+  const int slash = e - 1;
+  return slash == nameEnd || state != kUnquoted || IsWs(t[slash - 1]) || t[slash - 1] == u'"' ||
+         t[slash - 1] == u'\'';
+}
+
+inline int TagNameEnd(const char16_t* t, int n, int j) {
+  while (j < n && !IsTagNameEnd(t[j])) ++j;
+  return j;
+}
+
+// End of a text node from s (t[s] != '<'): at the next '<', or just past a
+// '>' that follows text other than white space (a first '>' counts as such
+// text). nonWs tells which of the two kinds the node is.
+inline int TextEnd(const char16_t* t, int n, int s, bool& nonWs) {
+  nonWs = false;
+  int i = s;
+  for (; i < n; ++i) {
+    char16_t c = t[i];
+    if (c == u'<') break;
+    if (c == u'>') {
+      if (nonWs) {
+        ++i;
+        break;
+      }
+      nonWs = true;
+    } else if (!nonWs && !IsWs(c)) {
+      nonWs = true;
+    }
+  }
+  return i;
 }
 
 struct NodeScanner {
@@ -171,10 +226,7 @@ struct NodeScanner {
     return t[e] == u'>' ? e + 1 : e;
   }
 
-  int NameEnd(int j) {
-    while (j < n && !IsTagNameEnd(t[j])) ++j;
-    return j;
-  }
+  int NameEnd(int j) { return TagNameEnd(t, n, j); }
 
   // A markup node at s (t[s] == '<'). Sets kind; returns its end. Inside a
   // document type declaration the "<!" forms are the caller's.
@@ -198,12 +250,7 @@ struct NodeScanner {
         return n;
       }
       kind = XML_NODE_ELEMENT;
-      if (t[e - 1] == u'/' && e - 1 >= cur.nameEnd) {
-        int slash = e - 1;
-        if (slash == cur.nameEnd || state != kUnquoted || IsWs(t[slash - 1]) || t[slash - 1] == u'"' ||
-            t[slash - 1] == u'\'')
-          info.emptyElement = true;
-      }
+      info.emptyElement = EndsEmpty(t, cur.nameEnd, e, state);
       return e + 1;
     }
     if (c == u'/' || c == u'?') {
@@ -338,23 +385,9 @@ int CXmlDocument::NextNode(XmlCursor& cur, XmlNodeInfo& info) {
   int kind;
   int end;
   if (t[s] != u'<') {
-    bool nonWs = false;
-    int i = s;
-    for (; i < n; ++i) {
-      char16_t c = t[i];
-      if (c == u'<') break;
-      if (c == u'>') {
-        if (nonWs) {
-          ++i;
-          break;
-        }
-        nonWs = true;
-      } else if (!nonWs && !IsWs(c)) {
-        nonWs = true;
-      }
-    }
+    bool nonWs;
+    end = TextEnd(t, n, s, nonWs);
     kind = nonWs ? XML_NODE_TEXT : XML_NODE_WHITESPACE;
-    end = i;
   } else {
     NodeScanner scanner{t, n, info, cur};
     end = scanner.Markup(s, kind, false);
@@ -364,6 +397,59 @@ int CXmlDocument::NextNode(XmlCursor& cur, XmlNodeInfo& info) {
   cur.pos = end;
   return kind;
 }
+
+namespace {
+
+// A node as the parse needs it.
+struct ParsedNode {
+  int kind;
+  int start;
+  int end;
+  int nameStart;
+  int nameEnd;
+  bool empty;
+};
+
+// The nodes a document is mostly made of (text, start tags, end tags) read
+// from s as NextNode reads them, without its log; false for any other node
+// and for a tag that the text ends inside, which NextNode then reads.
+inline bool QuickNode(const char16_t* t, int n, int s, ParsedNode& node) {
+  if (s >= n) return false;
+  node.start = s;
+  node.empty = false;
+  node.nameStart = node.nameEnd = s;
+  if (t[s] != u'<') {
+    bool nonWs;
+    node.end = TextEnd(t, n, s, nonWs);
+    node.kind = nonWs ? XML_NODE_TEXT : XML_NODE_WHITESPACE;
+    return true;
+  }
+  if (s + 1 >= n) return false;
+  const char16_t c = t[s + 1];
+  if (IsTagStart(c)) {
+    node.nameStart = s + 1;
+    node.nameEnd = TagNameEnd(t, n, s + 1);
+    int state;
+    const int e = ScanTagFrom<false>(t, n, node.nameEnd, state);
+    if (e >= n) return false;
+    node.empty = EndsEmpty(t, node.nameEnd, e, state);
+    node.kind = XML_NODE_ELEMENT;
+    node.end = e + 1;
+    return true;
+  }
+  if (c == u'/') {
+    node.nameStart = s + 2;
+    node.nameEnd = TagNameEnd(t, n, s + 2);
+    const int e = FindUnit(t, node.nameEnd, n, u'>', u'>', u'>');
+    if (e >= n) return false;
+    node.kind = XML_NODE_END_TAG;
+    node.end = e + 1;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 // ---- parse
 
@@ -408,15 +494,13 @@ namespace {
 // no run of end tags makes the parse quadratic.
 class NameStack {
  public:
-  struct Entry {
-    int record;
-    int nameStart;
-    int nameLen;
-  };
+  using Entry = OpenElement;
 
-  // Room for the deepest nesting the text can hold; pages that are never
-  // touched cost nothing, and the stack is never copied while it grows.
-  NameStack(const char16_t* text, int length) : t_(text) {
+  // Room for the deepest nesting the text can hold, in storage the document
+  // keeps for its next parse; pages that are never touched cost nothing, and
+  // the stack is never copied while it grows.
+  NameStack(const char16_t* text, int length, std::vector<Entry>& storage) : t_(text), entries_(storage) {
+    entries_.clear();
     entries_.reserve(std::max<size_t>(7, static_cast<size_t>(length) / 3 + 1));
   }
 
@@ -487,7 +571,7 @@ class NameStack {
   }
 
   const char16_t* t_;
-  std::vector<Entry> entries_;
+  std::vector<Entry>& entries_;
   std::unordered_map<uint64_t, std::vector<int>> index_;
   size_t indexed_ = 0;
 };
@@ -508,32 +592,31 @@ void AppendEntries(std::u16string& log, const std::u16string& entries) {
 
 int CXmlDocument::ParseElements(XmlCursor& cur) {
   XmlNodeInfo info;
-  NameStack stack(cur.text, cur.length);
+  NameStack stack(cur.text, cur.length, openElements);
   const char16_t* t = cur.text;
   int open = 0;
   int first = 0;
 
   // Unends the open elements from stack depth `from` to the top: the log
-  // entries go innermost first; the children of each move up once, outermost
-  // first, so that each child is re-parented a single time.
+  // entries go innermost first (only as many as the log takes); the children
+  // of each move up once, outermost first, so that each child is re-parented
+  // a single time.
   auto unendFrom = [&](size_t from, int offset2) {
     size_t top = stack.size();
     if (from >= top) return;
     records[0].flags |= XML_RECORD_NOT_WELL_FORMED;
-    for (size_t d = top; d-- > from;) {
+    for (size_t d = top; d-- > from && resultLog.size() < 1000;) {
       const auto& e = stack[d];
-      XmlElementRecord& r = records[e.record];
-      r.endTagLength = 0;
-      r.length = r.startTagLength;
-      r.flags |= XML_RECORD_UNENDED;
-      if (resultLog.size() < 1000)
-        AddResult(resultLog, u"unended_start_tag",
-                  std::u16string_view(t + e.nameStart, static_cast<size_t>(e.nameLen)), r.start, offset2,
-                  XML_RESULT_TAGNAME | XML_RESULT_OFFSET | XML_RESULT_OFFSET2);
+      AddResult(resultLog, u"unended_start_tag",
+                std::u16string_view(t + e.nameStart, static_cast<size_t>(e.nameLen)), records[e.record].start,
+                offset2, XML_RESULT_TAGNAME | XML_RESULT_OFFSET | XML_RESULT_OFFSET2);
     }
     for (size_t d = from; d < top; ++d) {
       int ei = stack[d].record;
       XmlElementRecord& e = records[ei];
+      e.endTagLength = 0;
+      e.length = e.startTagLength;
+      e.flags |= XML_RECORD_UNENDED;
       int c1 = e.firstChild;
       if (!c1) continue;
       int p = e.parent;
@@ -549,17 +632,28 @@ int CXmlDocument::ParseElements(XmlCursor& cur) {
     while (stack.size() > from) stack.Pop();
   };
 
+  const int n = cur.length;
+  int pos = cur.pos;
+  ParsedNode node;
   for (;;) {
-    int kind = NextNode(cur, info);
-    switch (kind) {
+    if (!QuickNode(t, n, pos, node)) {
+      cur.pos = pos;
+      node.kind = NextNode(cur, info);
+      node.start = info.start;
+      node.end = info.start + info.length;
+      node.nameStart = cur.nameStart;
+      node.nameEnd = cur.nameEnd;
+      node.empty = info.emptyElement;
+    }
+    pos = node.end;
+    switch (node.kind) {
       case XML_NODE_ELEMENT: {
         GrowRecords();
         int idx = usedRecords++;
-        XmlElementRecord& r = records[idx];
-        r = XmlElementRecord{};
-        r.start = info.start;
-        r.startTagLength = info.length;
-        r.length = info.length;
+        XmlElementRecord r{};
+        r.start = node.start;
+        r.startTagLength = node.end - node.start;
+        r.length = r.startTagLength;
         r.level = static_cast<int32_t>(std::min<size_t>(stack.size(), INT32_MAX));
         r.parent = open;
         XmlElementRecord& o = records[open];
@@ -574,25 +668,26 @@ int CXmlDocument::ParseElements(XmlCursor& cur) {
           firstChild.prev = idx;
           r.prev = last;
         }
+        records[idx] = r;  // written once, whole
         if (!first) first = idx;
-        if (!info.emptyElement) {
-          stack.Push(idx, cur.nameStart, cur.nameEnd - cur.nameStart);
+        if (!node.empty) {
+          stack.Push(idx, node.nameStart, node.nameEnd - node.nameStart);
           open = idx;
         }
         break;
       }
       case XML_NODE_END_TAG: {
-        std::u16string_view name(t + cur.nameStart, static_cast<size_t>(cur.nameEnd - cur.nameStart));
+        std::u16string_view name(t + node.nameStart, static_cast<size_t>(node.nameEnd - node.nameStart));
         long depth = stack.Find(name);
         if (depth < 0) {
           records[0].flags |= XML_RECORD_NOT_WELL_FORMED;
-          AddResult(resultLog, u"lone_end_tag", name, info.start, -1, XML_RESULT_TAGNAME | XML_RESULT_OFFSET);
+          AddResult(resultLog, u"lone_end_tag", name, node.start, -1, XML_RESULT_TAGNAME | XML_RESULT_OFFSET);
           break;
         }
-        unendFrom(static_cast<size_t>(depth) + 1, info.start + 1);
+        unendFrom(static_cast<size_t>(depth) + 1, node.start + 1);
         XmlElementRecord& x = records[stack[static_cast<size_t>(depth)].record];
-        x.length = info.start + info.length - x.start;
-        x.endTagLength = info.length;
+        x.length = node.end - x.start;
+        x.endTagLength = node.end - node.start;
         stack.Pop();
         open = stack.size() ? stack[stack.size() - 1].record : 0;
         break;
@@ -602,7 +697,8 @@ int CXmlDocument::ParseElements(XmlCursor& cur) {
         AppendEntries(resultLog, info.log);
         break;
       case XML_NODE_END:
-        unendFrom(0, cur.length);
+        cur.pos = pos;
+        unendFrom(0, n);
         return first;
       default:
         break;

@@ -83,6 +83,7 @@ std::u16string EncodingFromDeclaration(std::u16string_view text);
 
 namespace pavo::xml_detail {
 struct AttrFound;
+struct OpenElement;
 }
 
 struct XmlElementRecord {
@@ -206,4 +207,7 @@ class CXmlDocument {
   bool SetPlainAttribute(int index, const pavo::xml_detail::AttrFound& a, std::u16string_view name,
                          std::u16string_view value);
   bool IndexMatchesText() const;
+
+  // The parse's stack of open elements, kept for the next parse.
+  std::vector<pavo::xml_detail::OpenElement> openElements;
 };

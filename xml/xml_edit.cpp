@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <unordered_map>
 
 #include "xml/xml_document.h"
@@ -143,17 +144,65 @@ bool WalkPlainTag(const char16_t* t, int from, int limit, int& tagNameEnd, F onP
     if (nameEnd == nameBegin || nameEnd + 1 >= limit || t[nameEnd] != u'=') return false;
     const char16_t quote = t[nameEnd + 1];
     if (quote != u'"' && quote != u'\'') return false;
-    int q = nameEnd + 2;
-    while (q < limit && t[q] != quote) ++q;
+    const int q = FindUnit(t, nameEnd + 2, limit, quote, quote, quote);
     if (q >= limit) return false;
     p = q + 1;
     if (onPair(nameBegin, nameEnd, q)) return true;
   }
 }
 
-bool PlainNameMatches(const char16_t* t, int nameBegin, int nameEnd, std::u16string_view want) {
-  return !want.empty() && t[nameBegin] == want[0] &&
-         NameMatches(std::u16string_view(t + nameBegin, static_cast<size_t>(nameEnd - nameBegin)), want);
+// NameMatches with the name in the text, the lengths compared first.
+inline bool PlainNameMatches(const char16_t* t, int nameBegin, int nameEnd, std::u16string_view want) {
+  const size_t len = static_cast<size_t>(nameEnd - nameBegin);
+  if (len > want.size() || len == 0 || (len < want.size() && !IsNameFollow(want[len]))) return false;
+  return std::char_traits<char16_t>::compare(t + nameBegin, want.data(), len) == 0;
+}
+
+// A plain tag that holds exactly the names asked for, in that order, each
+// once: the values straight from the text, the names compared where they
+// stand instead of scanned. False (values undefined) for any other tag, or
+// when a name could also match another pair (then the first pair of that
+// name wins, which the general walk decides).
+bool ReadExpectedPairs(const char16_t* t, int from, int limit, const std::u16string_view* names,
+                       std::u16string_view* values, int count) {
+  int p = from;
+  if (p >= limit || !IsPlainNameChar(t[p])) return false;
+  while (p < limit && IsPlainNameChar(t[p])) ++p;
+  for (int k = 0; k < count; ++k) {
+    const std::u16string_view want = names[k];
+    const int len = static_cast<int>(want.size());
+    if (len == 0 || p >= limit || !IsWs(t[p])) return false;
+    do ++p;
+    while (p < limit && IsWs(t[p]));
+    const int nameEnd = p + len;
+    if (nameEnd + 1 >= limit || std::memcmp(t + p, want.data(), want.size() * sizeof(char16_t)) != 0 ||
+        t[nameEnd] != u'=')
+      return false;
+    const char16_t quote = t[nameEnd + 1];
+    if (quote != u'"' && quote != u'\'') return false;
+    const int q = FindUnit(t, nameEnd + 2, limit, quote, quote, quote);
+    if (q >= limit) return false;
+    values[k] = std::u16string_view(t + nameEnd + 2, static_cast<size_t>(q - nameEnd - 2));
+    p = q + 1;
+  }
+  // Nothing further but white space and the "/" of an empty-element tag.
+  while (p < limit && IsWs(t[p])) ++p;
+  if (p < limit && !(t[p] == u'/' && p + 1 == limit)) return false;
+  // The names as they stood must be the ones the walk reads, and none may
+  // match a pair before its own. A name of plain characters without "[" or
+  // "]" (the other name-follow characters are not plain) is matched by no
+  // shorter name, so only an equal one before it can take its place.
+  for (int k = 0; k < count; ++k) {
+    const std::u16string_view want = names[k];
+    unsigned other = 0;
+    for (char16_t c : want) other |= c < 64 || c == u'[' || c == u']';
+    if (other)
+      for (char16_t c : want)
+        if (!IsPlainNameChar(c) || c == u'[' || c == u']') return false;
+    for (int j = 0; j < k; ++j)
+      if (names[j] == want) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -245,6 +294,12 @@ char32_t ResolveName(std::u16string_view name) {
     if (v == 0 || (v >= 0xD800 && v <= 0xDFFF)) return 0;
     return static_cast<char32_t>(v);
   }
+  // The references an attribute value mostly holds, before the tables.
+  if (name == u"lt") return u'<';
+  if (name == u"gt") return u'>';
+  if (name == u"amp") return u'&';
+  if (name == u"quot") return u'"';
+  if (name == u"apos") return u'\'';
   const EntityTables& tables = Entities();
   auto it = tables.exact.find(name);
   if (it != tables.exact.end()) return it->second;
@@ -334,6 +389,8 @@ void CXmlDocument::GetRawAttributesAt(int index, const std::u16string_view* name
   auto view = [t](int begin, int end) { return std::u16string_view(t + begin, static_cast<size_t>(end - begin)); };
   // One walk over a plain tag serves every name; others go one by one.
   constexpr int kMaxPairs = 32;
+  if (count < kMaxPairs && ReadExpectedPairs(t, r.start + 1, limit, names, values, count)) return;
+  for (int i = 0; i < count; ++i) values[i] = {};
   int pairs[kMaxPairs][3];
   int n = 0, tagNameEnd;
   bool plain = WalkPlainTag(t, r.start + 1, limit, tagNameEnd, [&](int nameBegin, int nameEnd, int q) {
@@ -362,6 +419,13 @@ void CXmlDocument::GetRawAttributesAt(int index, const std::u16string_view* name
 }
 
 int RawAttributeInt(std::u16string_view raw) {
+  // A short run of digits, as numbers are written, reads directly.
+  if (!raw.empty() && raw.size() <= 9) {
+    int value = 0;
+    size_t i = 0;
+    for (; i < raw.size() && raw[i] >= u'0' && raw[i] <= u'9'; ++i) value = value * 10 + (raw[i] - u'0');
+    if (i == raw.size()) return value;
+  }
   if (raw.find(u'&') == std::u16string_view::npos) return pavo::str::parseInt(raw);
   return pavo::str::parseInt(DecodeXmlEntities(raw));
 }

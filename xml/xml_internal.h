@@ -27,6 +27,16 @@ inline bool IsNameFollow(char16_t c) {
 inline bool IsTagStart(char16_t c) {
   return (c >= u'A' && c <= u'Z') || c > 0x60 || c == u'_' || c == u':';
 }
+// Offset of the first unit from j that is a, b or c, or n when none is.
+// The runs searched in tags are short: a plain loop beats wider compares.
+inline int FindUnit(const char16_t* t, int j, int n, char16_t a, char16_t b, char16_t c) {
+  for (; j < n; ++j) {
+    const char16_t u = t[j];
+    if (u == a || u == b || u == c) return j;
+  }
+  return n;
+}
+
 inline char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
 
 // A name matches a string that begins with it and ends there or goes on with
@@ -48,6 +58,13 @@ inline bool EqualFold(std::u16string_view a, std::u16string_view b) {
 }
 
 inline std::u16string Ascii(std::string_view s) { return std::u16string(s.begin(), s.end()); }
+
+// An element the parse has open: its record and its name in the text.
+struct OpenElement {
+  int record;
+  int nameStart;
+  int nameLen;
+};
 
 // Attribute scan over a tag: the text from `from` up to `limit` (the tag's
 // final '>'). The first token is the tag name unless skipName is false.

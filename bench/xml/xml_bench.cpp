@@ -213,8 +213,8 @@ void BM_Pugi_NestedUnclosed(benchmark::State& state) { PugiParse(state, Data().n
 // Best of several runs each: the ratios are printed from the fastest.
 BENCHMARK(BM_Pavo_LoadParseWalk)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Pugi_LoadParseWalk)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Pavo_NestedUnclosed)->Unit(benchmark::kMillisecond)->Iterations(4);
-BENCHMARK(BM_Pugi_NestedUnclosed)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_Pavo_NestedUnclosed)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Pugi_NestedUnclosed)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Pavo_ParseOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Pugi_ParseOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

@@ -8,6 +8,10 @@
 #include <mutex>
 #include <unordered_map>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/text/windows1252.h"
 
 namespace pavo::text {
@@ -22,23 +26,44 @@ inline bool isCont(unsigned char b) { return (b & 0xC0) == 0x80; }
 void decodeUtf8Append(std::string_view bytes, std::u16string& out) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t n = bytes.size();
-  size_t base = out.size();
-  // Never more units than bytes.
-  out.resize(base + n);
-  char16_t* dst = out.data() + base;
-  char16_t* d = dst;
+  // Never more units than bytes. The units go through a small buffer, so
+  // the text is written once, not filled first and then overwritten.
+  out.reserve(out.size() + n);
+  constexpr size_t kBuffer = 4096;
+  char16_t buffer[kBuffer];
+  char16_t* const last = buffer + kBuffer - 16;  // room for one step of 16 units
+  char16_t* d = buffer;
   size_t i = 0;
   while (i < n) {
-    // Runs of ASCII, eight bytes at a time.
-    while (i + 8 <= n) {
+    if (d > last) {
+      out.append(buffer, static_cast<size_t>(d - buffer));
+      d = buffer;
+    }
+    // Runs of ASCII, sixteen or eight bytes at a time.
+#if defined(__SSE2__)
+    if (i + 16 <= n) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      if (_mm_movemask_epi8(v) == 0) {
+        const __m128i zero = _mm_setzero_si128();
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8), _mm_unpackhi_epi8(v, zero));
+        d += 16;
+        i += 16;
+        continue;
+      }
+    }
+#else
+    if (i + 8 <= n) {
       uint64_t w;
       std::memcpy(&w, p + i, 8);
-      if (w & 0x8080808080808080ull) break;
-      for (int k = 0; k < 8; ++k) d[k] = p[i + k];
-      d += 8;
-      i += 8;
+      if (!(w & 0x8080808080808080ull)) {
+        for (int k = 0; k < 8; ++k) d[k] = p[i + k];
+        d += 8;
+        i += 8;
+        continue;
+      }
     }
-    if (i >= n) break;
+#endif
     unsigned char b = p[i];
     if (b < 0x80) {
       *d++ = b;
@@ -94,7 +119,7 @@ void decodeUtf8Append(std::string_view bytes, std::u16string& out) {
       *d++ = static_cast<char16_t>(cp);
     }
   }
-  out.resize(base + static_cast<size_t>(d - dst));
+  out.append(buffer, static_cast<size_t>(d - buffer));
 }
 
 std::u16string decodeUtf8(std::string_view bytes) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 namespace pavo::ui {
 
@@ -58,6 +59,34 @@ Bitmap Bitmap::wrap(int width, int height, const std::uint32_t* pixels) {
   return Bitmap(cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, width * 4));
 }
 
+struct Bitmap::Deferred {
+  std::function<Bitmap()> make;
+  std::once_flag once;
+  Bitmap made;
+};
+
+Bitmap Bitmap::deferred(int width, int height, std::function<Bitmap()> make) {
+  if (!make || width <= 0 || height <= 0 || width > 32767 || height > 32767) return Bitmap();
+  Bitmap b;
+  b.deferred_ = std::make_shared<Deferred>();
+  b.deferred_->make = std::move(make);
+  b.width_ = width;
+  b.height_ = height;
+  return b;
+}
+
+cairo_surface_t* Bitmap::madeSurface() const {
+  if (deferred_ == nullptr) return nullptr;
+  Deferred& d = *deferred_;
+  std::call_once(d.once, [&] {
+    Bitmap made = d.make();
+    if (made.width() != width_ || made.height() != height_ || made.surface() == nullptr) made = create(width_, height_);
+    d.made = std::move(made);
+    d.make = nullptr;
+  });
+  return d.made.surface();
+}
+
 Bitmap Bitmap::clone() const {
   if (!valid()) return Bitmap();
   Bitmap copy = create(width_, height_);
@@ -68,6 +97,7 @@ Bitmap Bitmap::clone() const {
 
 Bitmap::Bitmap(const Bitmap& other)
     : surface_(other.surface_ != nullptr ? cairo_surface_reference(other.surface_) : nullptr),
+      deferred_(other.deferred_),
       width_(other.width_),
       height_(other.height_) {}
 
@@ -79,7 +109,8 @@ Bitmap& Bitmap::operator=(const Bitmap& other) {
   return *this;
 }
 
-Bitmap::Bitmap(Bitmap&& other) noexcept : surface_(other.surface_), width_(other.width_), height_(other.height_) {
+Bitmap::Bitmap(Bitmap&& other) noexcept
+    : surface_(other.surface_), deferred_(std::move(other.deferred_)), width_(other.width_), height_(other.height_) {
   other.surface_ = nullptr;
   other.width_ = other.height_ = 0;
 }
@@ -88,6 +119,7 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
   if (this != &other) {
     if (surface_ != nullptr) cairo_surface_destroy(surface_);
     surface_ = other.surface_;
+    deferred_ = std::move(other.deferred_);
     width_ = other.width_;
     height_ = other.height_;
     other.surface_ = nullptr;
@@ -101,12 +133,16 @@ Bitmap::~Bitmap() {
 }
 
 const std::uint32_t* Bitmap::pixels() const {
-  if (!valid()) return nullptr;
-  cairo_surface_flush(surface_);
-  return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface_));
+  cairo_surface_t* s = surface();
+  if (s == nullptr) return nullptr;
+  cairo_surface_flush(s);
+  return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s));
 }
 
-int Bitmap::stride() const { return valid() ? cairo_image_surface_get_stride(surface_) : 0; }
+int Bitmap::stride() const {
+  cairo_surface_t* s = surface();
+  return s != nullptr ? cairo_image_surface_get_stride(s) : 0;
+}
 
 std::uint32_t Bitmap::pixel(int x, int y) const {
   if (!valid() || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
@@ -115,7 +151,8 @@ std::uint32_t Bitmap::pixel(int x, int y) const {
 }
 
 bool Bitmap::savePng(const std::string& path) const {
-  return valid() && cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_t* s = surface();
+  return s != nullptr && cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
 Bitmap Bitmap::loadPng(const std::string& path) {

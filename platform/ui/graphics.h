@@ -3,6 +3,8 @@
 // drawing operations the dialogs use, the cache of 50 fonts and the
 // colour-key mask of a picture.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +36,10 @@ class Bitmap {
   static Bitmap blank(int width, int height);
   // Wraps pixels owned elsewhere (stride width * 4); they must outlive every copy.
   static Bitmap wrap(int width, int height, const std::uint32_t* pixels);
+  // A picture of a known size whose pixels are made when first used: make
+  // runs once for it and all its copies. A picture make cannot give (empty,
+  // or of another size) becomes black. Empty on bad sizes or without make.
+  static Bitmap deferred(int width, int height, std::function<Bitmap()> make);
   // A deep copy with its own pixels.
   Bitmap clone() const;
 
@@ -43,7 +49,7 @@ class Bitmap {
   Bitmap& operator=(Bitmap&& other) noexcept;
   ~Bitmap();
 
-  bool valid() const { return surface_ != nullptr; }
+  bool valid() const { return surface_ != nullptr || deferred_ != nullptr; }
   int width() const { return width_; }
   int height() const { return height_; }
   // Pixel at (x, y); 0 outside the picture.
@@ -51,15 +57,18 @@ class Bitmap {
   COLORREF colorAt(int x, int y) const { return colorFromPixel(pixel(x, y)); }
   const std::uint32_t* pixels() const;
   int stride() const;
-  cairo_surface_t* surface() const { return surface_; }
+  cairo_surface_t* surface() const { return surface_ != nullptr ? surface_ : madeSurface(); }
   // Writes the picture as a PNG file.
   bool savePng(const std::string& path) const;
   // Reads a PNG file; empty when it cannot be read.
   static Bitmap loadPng(const std::string& path);
 
  private:
+  struct Deferred;
   explicit Bitmap(cairo_surface_t* surface);
+  cairo_surface_t* madeSurface() const;
   cairo_surface_t* surface_ = nullptr;
+  std::shared_ptr<Deferred> deferred_;  // pictures made on first use
   int width_ = 0;
   int height_ = 0;
 };

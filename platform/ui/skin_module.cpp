@@ -50,6 +50,19 @@ Bitmap SkinModule::bitmap(int id) {
   return b;
 }
 
+Bitmap SkinModule::deferredBitmap(int id) {
+  if (entry_ == nullptr) {
+    error_ = "The skin module is not loaded.";
+    return Bitmap();
+  }
+  int width = 0, height = 0;
+  if (entry_(id, &width, &height, nullptr) != 1 || width <= 0 || height <= 0) {
+    error_ = "The skin module " + path_ + " has no bitmap " + std::to_string(id) + ".";
+    return Bitmap();
+  }
+  return Bitmap::deferred(width, height, [this, id] { return bitmap(id); });
+}
+
 void SkinModule::unload() {
   entry_ = nullptr;
   if (handle_ != nullptr) dlclose(handle_);

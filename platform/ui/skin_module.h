@@ -7,7 +7,8 @@
 //
 // which returns 1 and the picture (cairo ARGB32, premultiplied, opaque,
 // stride width * 4, owned by the module until it is unloaded) when the id
-// exists, and 0 otherwise.
+// exists, and 0 otherwise. With pixels null it gives only the size, and the
+// picture is not drawn yet.
 #include <string>
 
 #include "platform/ui/graphics.h"
@@ -31,6 +32,9 @@ class SkinModule {
   // The bitmap of an id (sharing the module's pixels), or an empty bitmap
   // with error() set. Valid until unload().
   Bitmap bitmap(int id);
+  // The same bitmap, drawn by the module only when its pixels are first
+  // used; the id is checked (and the size taken) now.
+  Bitmap deferredBitmap(int id);
   void unload();
   const std::string& error() const { return error_; }
 

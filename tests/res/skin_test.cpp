@@ -31,6 +31,10 @@ TEST(Registry, DrawsOnceOnFirstRequestAndRefusesBadEntries) {
   EXPECT_FALSE(registerBitmap(502, 8, 6, nullptr));
   EXPECT_EQ(g_draws, 0);
   int w = 0, h = 0;
+  // Asking for the size alone draws nothing.
+  ASSERT_TRUE(findBitmap(500, &w, &h, nullptr));
+  EXPECT_EQ(g_draws, 0);
+  EXPECT_EQ(w, 8);
   const std::uint32_t* px = nullptr;
   ASSERT_TRUE(findBitmap(500, &w, &h, &px));
   const std::uint32_t* again = nullptr;

@@ -244,6 +244,37 @@ TEST(Text, HangulAndChineseFallBackToFontsThatHoldThem) {
   EXPECT_EQ(fontPixelHeight(75), kFontCount - 1);
 }
 
+TEST(Bitmap, DeferredPictureIsMadeOnceWhenFirstUsed) {
+  int made = 0;
+  Bitmap picture = Bitmap::deferred(4, 3, [&] {
+    ++made;
+    return Bitmap::create(4, 3, RGB(1, 2, 3));
+  });
+  ASSERT_TRUE(picture.valid());
+  EXPECT_EQ(picture.width(), 4);
+  EXPECT_EQ(picture.height(), 3);
+  Bitmap copy = picture;
+  EXPECT_EQ(made, 0);
+  Bitmap target = Bitmap::create(4, 3, RGB(9, 9, 9));
+  Canvas(target).DrawBitmap(copy, 0, 0);
+  EXPECT_EQ(target.colorAt(3, 2), RGB(1, 2, 3));
+  EXPECT_EQ(picture.pixels(), copy.pixels());
+  Bitmap moved = std::move(picture);
+  EXPECT_EQ(moved.colorAt(0, 0), RGB(1, 2, 3));
+  EXPECT_EQ(made, 1);
+
+  // A picture that cannot be made is black at the size promised, never empty.
+  Bitmap failed = Bitmap::deferred(5, 2, [] { return Bitmap(); });
+  Bitmap wrongSize = Bitmap::deferred(5, 2, [] { return Bitmap::create(3, 3, RGB(9, 9, 9)); });
+  for (const Bitmap* b : {&failed, &wrongSize}) {
+    ASSERT_NE(b->surface(), nullptr);
+    EXPECT_EQ(b->stride(), 5 * 4);
+    EXPECT_EQ(b->colorAt(4, 1), RGB(0, 0, 0));
+  }
+  EXPECT_FALSE(Bitmap::deferred(0, 2, [] { return Bitmap(); }).valid());
+  EXPECT_FALSE(Bitmap::deferred(2, 2, nullptr).valid());
+}
+
 TEST(Drawing, RectangleWithPenAndBrush) {
   Bitmap b = Bitmap::create(20, 20, RGB(0, 0, 0));
   {

@@ -30,6 +30,19 @@ TEST(SkinModule, GivesBitmapsByIdFromTheProgramFolder) {
   EXPECT_NE(skin.error().find("no bitmap 4242"), std::string::npos) << skin.error();
 }
 
+TEST(SkinModule, DeferredBitmapIsCheckedAtOnceAndSharesTheModulePixels) {
+  SkinModule skin;
+  ASSERT_TRUE(skin.load()) << skin.error();
+  Bitmap later = skin.deferredBitmap(pavo::res::kTestHoverId);
+  ASSERT_TRUE(later.valid()) << skin.error();
+  EXPECT_EQ(later.width(), pavo::res::kTestWidth);
+  EXPECT_EQ(later.height(), pavo::res::kTestHeight);
+  EXPECT_EQ(later.pixels(), skin.bitmap(pavo::res::kTestHoverId).pixels());
+
+  EXPECT_FALSE(skin.deferredBitmap(4242).valid());
+  EXPECT_NE(skin.error().find("no bitmap 4242"), std::string::npos) << skin.error();
+}
+
 TEST(SkinModule, MissingModuleIsAClearError) {
   SkinModule skin;
   EXPECT_FALSE(skin.load("/nonexistent-folder"));
