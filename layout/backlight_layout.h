@@ -118,18 +118,6 @@ constexpr ItemSpec lightKeyItem(const LightKey& key) {
   return s;
 }
 
-constexpr ItemSpec makeItem(int id, Kind kind, Box rect, const char16_t* ko, const char16_t* zh,
-                            const char16_t* en) {
-  ItemSpec s;
-  s.id = id;
-  s.kind = kind;
-  s.rect = rect;
-  s.korea = ko;
-  s.zhCn = zh;
-  s.enUs = en;
-  return s;
-}
-
 // A command's caption lies a little right of and below its button.
 constexpr Box captionOf(Box command) {
   return {command.left + 5, command.top + 8, command.right + 2, command.bottom};

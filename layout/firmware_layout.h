@@ -28,27 +28,17 @@ constexpr int ID_FIRMWARE_LABEL_FILE = 187;
 
 constexpr std::array<ItemSpec, 11> firmwareItems() {
   std::array<ItemSpec, 11> items{};
-  auto make = [](int id, Kind kind, Box rect, const char16_t* ko, const char16_t* zh, const char16_t* en) {
-    ItemSpec s;
-    s.id = id;
-    s.kind = kind;
-    s.rect = rect;
-    s.korea = ko;
-    s.zhCn = zh;
-    s.enUs = en;
-    return s;
-  };
-  items[0] = make(ID_FIRMWARE_CLOSE, Kind::Command, {332, 9, 355, 45}, u"", u"", u"");
-  items[1] = make(ID_FIRMWARE_GET_VERSION, Kind::Command, {220, 70, 333, 100}, u"Default", u"获取固件版本", u"Default");
-  items[2] = make(ID_FIRMWARE_OPEN, Kind::Command, {270, 108, 333, 140}, u"Open", u"打开", u"Open");
-  items[3] = make(ID_FIRMWARE_UPDATE, Kind::Command, {47, 201, 129, 235}, u"Update", u"更新", u"Update");
-  items[4] = make(ID_FIRMWARE_CANCEL, Kind::Command, {237, 201, 327, 235}, u"Cancel", u"取消", u"Cancel");
-  items[5] = make(ID_FIRMWARE_LABEL_FILE, Kind::Label, {40, 116, 117, 135}, u"펌웨어 파일", u"载入文件：", u"File");
-  items[6] = make(188, Kind::Label, {100, 13, 266, 45}, u"펌웨어 업데이트", u"键盘固件升级", u"Firmware Update");
-  items[7] = make(190, Kind::Label, {220, 76, 333, 100}, u"펌웨어 버전 확인", u"获取固件版本", u"Get Version");
-  items[8] = make(191, Kind::Label, {270, 116, 333, 138}, u"열기", u"打开", u"Open");
-  items[9] = make(192, Kind::Label, {47, 209, 129, 235}, u"업데이트", u"更新", u"Update");
-  items[10] = make(193, Kind::Label, {237, 209, 327, 235}, u"취소", u"取消", u"Cancel");
+  items[0] = makeItem(ID_FIRMWARE_CLOSE, Kind::Command, {332, 9, 355, 45}, u"", u"", u"");
+  items[1] = makeItem(ID_FIRMWARE_GET_VERSION, Kind::Command, {220, 70, 333, 100}, u"Default", u"获取固件版本", u"Default");
+  items[2] = makeItem(ID_FIRMWARE_OPEN, Kind::Command, {270, 108, 333, 140}, u"Open", u"打开", u"Open");
+  items[3] = makeItem(ID_FIRMWARE_UPDATE, Kind::Command, {47, 201, 129, 235}, u"Update", u"更新", u"Update");
+  items[4] = makeItem(ID_FIRMWARE_CANCEL, Kind::Command, {237, 201, 327, 235}, u"Cancel", u"取消", u"Cancel");
+  items[5] = makeItem(ID_FIRMWARE_LABEL_FILE, Kind::Label, {40, 116, 117, 135}, u"펌웨어 파일", u"载入文件：", u"File");
+  items[6] = makeItem(188, Kind::Label, {100, 13, 266, 45}, u"펌웨어 업데이트", u"键盘固件升级", u"Firmware Update");
+  items[7] = makeItem(190, Kind::Label, {220, 76, 333, 100}, u"펌웨어 버전 확인", u"获取固件版本", u"Get Version");
+  items[8] = makeItem(191, Kind::Label, {270, 116, 333, 138}, u"열기", u"打开", u"Open");
+  items[9] = makeItem(192, Kind::Label, {47, 209, 129, 235}, u"업데이트", u"更新", u"Update");
+  items[10] = makeItem(193, Kind::Label, {237, 209, 327, 235}, u"취소", u"取消", u"Cancel");
   return items;
 }
 

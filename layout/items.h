@@ -44,6 +44,19 @@ struct ItemSpec {
   int fontIndex = 13;
 };
 
+// An item with its captions in the three languages, the rest as the defaults.
+constexpr ItemSpec makeItem(int id, Kind kind, Box rect, const char16_t* ko, const char16_t* zh,
+                            const char16_t* en) {
+  ItemSpec s;
+  s.id = id;
+  s.kind = kind;
+  s.rect = rect;
+  s.korea = ko;
+  s.zhCn = zh;
+  s.enUs = en;
+  return s;
+}
+
 // Device types (as the device library counts them).
 constexpr int kDeviceTypeNone = 0;
 constexpr int kDeviceType503a = 1;

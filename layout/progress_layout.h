@@ -16,22 +16,12 @@ constexpr int ID_PROGRESS_CANCEL = 93;
 
 constexpr std::array<ItemSpec, 5> progressItems() {
   std::array<ItemSpec, 5> items{};
-  auto make = [](int id, Kind kind, Box rect, const char16_t* ko, const char16_t* zh, const char16_t* en) {
-    ItemSpec s;
-    s.id = id;
-    s.kind = kind;
-    s.rect = rect;
-    s.korea = ko;
-    s.zhCn = zh;
-    s.enUs = en;
-    return s;
-  };
-  items[0] = make(ID_PROGRESS_CLOSE, Kind::Command, {332, 9, 355, 45}, u"", u"", u"");
-  items[1] = make(ID_PROGRESS_CANCEL, Kind::Command, {237, 201, 327, 235}, u"Cancel", u"取消", u"Cancel");
-  items[2] = make(187, Kind::Label, {42, 116, 333, 135}, u"주의! 키보드 연결을 끊지 마세요!",
-                  u"正在读写键盘，请勿插拔！", u"Keep the keyboard connected!");
-  items[3] = make(188, Kind::Label, {100, 13, 266, 45}, u"설정기록중", u"读写进度", u"Progress");
-  items[4] = make(193, Kind::Label, {237, 209, 327, 235}, u"취소", u"取消", u"Cancel");
+  items[0] = makeItem(ID_PROGRESS_CLOSE, Kind::Command, {332, 9, 355, 45}, u"", u"", u"");
+  items[1] = makeItem(ID_PROGRESS_CANCEL, Kind::Command, {237, 201, 327, 235}, u"Cancel", u"取消", u"Cancel");
+  items[2] = makeItem(187, Kind::Label, {42, 116, 333, 135}, u"주의! 키보드 연결을 끊지 마세요!",
+                      u"正在读写键盘，请勿插拔！", u"Keep the keyboard connected!");
+  items[3] = makeItem(188, Kind::Label, {100, 13, 266, 45}, u"설정기록중", u"读写进度", u"Progress");
+  items[4] = makeItem(193, Kind::Label, {237, 209, 327, 235}, u"취소", u"取消", u"Cancel");
   return items;
 }
 

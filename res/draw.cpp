@@ -52,13 +52,16 @@ void verticalGradient(cairo_t* cr, const Rect& r, COLORREF top, COLORREF bottom)
 }
 
 void roundedPath(cairo_t* cr, const Rect& r, double radius) {
-  double x = r.left, y = r.top, w = r.Width(), h = r.Height();
-  double rad = std::clamp(radius, 0.0, std::min(w, h) / 2);
+  roundedPath(cr, r.left, r.top, r.Width(), r.Height(), std::max(radius, 0.0));
+}
+
+void roundedPath(cairo_t* cr, double x, double y, double w, double h, double radius) {
+  const double r = std::min(radius, std::min(w, h) / 2);
   cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - rad, y + rad, rad, -M_PI / 2, 0);
-  cairo_arc(cr, x + w - rad, y + h - rad, rad, 0, M_PI / 2);
-  cairo_arc(cr, x + rad, y + h - rad, rad, M_PI / 2, M_PI);
-  cairo_arc(cr, x + rad, y + rad, rad, M_PI, 3 * M_PI / 2);
+  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+  cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
   cairo_close_path(cr);
 }
 

@@ -19,6 +19,9 @@ void frame(cairo_t* cr, const Rect& r, COLORREF color, int width = 1);
 void verticalGradient(cairo_t* cr, const Rect& r, COLORREF top, COLORREF bottom);
 // Path of r with rounded corners (radius clamped to half the shorter side).
 void roundedPath(cairo_t* cr, const Rect& r, double radius);
+// The same for a box at fractional pixels (a radius above half the shorter
+// side is taken as half of it).
+void roundedPath(cairo_t* cr, double x, double y, double w, double h, double radius);
 
 struct KeyStyle {
   COLORREF faceTop = ui::RGB(70, 70, 74);

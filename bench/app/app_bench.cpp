@@ -6,11 +6,11 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <string>
 
 #include "app/main_window.h"
 #include "app/rix_app.h"
+#include "bench/app/repaint_ratio.h"
 #include "device/search.h"
 #include "model/keyboard_config.h"
 #include "platform/ui/headless/headless.h"
@@ -62,27 +62,8 @@ void BM_MainWindowPaint(benchmark::State& state) {
   ui.onModal([&](Dialog& d) {
     ui.mouse(d.GetSafeHwnd(), MouseInput::Move, {static_cast<int>(240 * theConfig.uiScale), static_cast<int>(190 * theConfig.uiScale)});
     ui.runUntilIdle();
-    const Rect client = d.GetClientRect();
-    const Bitmap from = Bitmap::create(client.Width(), client.Height(), RGB(1, 2, 3));
-    const Bitmap to = Bitmap::create(client.Width(), client.Height());
-    auto now = [] { return std::chrono::steady_clock::now(); };
-    std::chrono::duration<double> repaint{0}, copy{0};
-    for (auto _ : state) {
-      auto t0 = now();
-      d.Invalidate(false);
-      d.UpdateWindow();
-      auto t1 = now();
-      {
-        Canvas dc(to);
-        dc.BitBlt(0, 0, client.Width(), client.Height(), from, 0, 0);
-      }
-      benchmark::DoNotOptimize(to.pixels());
-      auto t2 = now();
-      repaint += t1 - t0;
-      copy += t2 - t1;
-    }
+    pavo::bench::RepaintBesidePlainCopy(state, d);
     state.counters["scale"] = theConfig.uiScale;
-    state.counters["x_plain_copy"] = copy.count() > 0 ? repaint.count() / copy.count() : 0.0;
     d.EndDialog(IDOK);
   });
   dlg.DoModal();

@@ -5,10 +5,10 @@
 // pointer over a row. Runs on the headless window layer.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 
 #include "app/rix_app.h"
+#include "bench/app/repaint_ratio.h"
 #include "keymap/keymap_settings_dialog.h"
 #include "model/keyboard_config.h"
 #include "platform/ui/headless/headless.h"
@@ -48,28 +48,9 @@ void BM_KeyMapDialogPaint(benchmark::State& state) {
       ui.mouse(d.GetSafeHwnd(), MouseInput::Move, {row->rect.left + 4, row->rect.top + 4});
     }
     ui.runUntilIdle();
-    const Rect client = d.GetClientRect();
-    const Bitmap from = Bitmap::create(client.Width(), client.Height(), RGB(1, 2, 3));
-    const Bitmap to = Bitmap::create(client.Width(), client.Height());
-    auto now = [] { return std::chrono::steady_clock::now(); };
-    std::chrono::duration<double> repaint{0}, copy{0};
-    for (auto _ : state) {
-      auto t0 = now();
-      d.Invalidate(false);
-      d.UpdateWindow();
-      auto t1 = now();
-      {
-        Canvas dc(to);
-        dc.BitBlt(0, 0, client.Width(), client.Height(), from, 0, 0);
-      }
-      benchmark::DoNotOptimize(to.pixels());
-      auto t2 = now();
-      repaint += t1 - t0;
-      copy += t2 - t1;
-    }
+    pavo::bench::RepaintBesidePlainCopy(state, d);
     state.counters["scale"] = theConfig.uiScale;
     state.counters["page"] = k.currentPage;
-    state.counters["x_plain_copy"] = copy.count() > 0 ? repaint.count() / copy.count() : 0.0;
     d.EndDialog(IDCANCEL);
   });
   dlg.DoModal();

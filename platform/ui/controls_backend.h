@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/backend.h"
 #include "platform/ui/types.h"
 
 namespace pavo::ui {
@@ -19,19 +20,11 @@ struct LineEditStyle {
   bool tabStop = true;      // Tab stops here
 };
 
-// The toolkit side of a single-line edit. The toolkit reports the user's
+// The toolkit side of a single-line edit: an edit (whose setText reports no
+// user change) that also takes the focus. The toolkit reports the user's
 // doings back through LineEdit's user* functions.
-class NativeLineEdit {
+class NativeLineEdit : public NativeEdit {
  public:
-  virtual ~NativeLineEdit() = default;
-  // Sets the text without reporting a user change.
-  virtual void setText(const std::u16string& text) = 0;
-  virtual std::u16string text() const = 0;
-  virtual void setRect(const Rect& clientRect) = 0;
-  virtual void setFont(int fontIndex) = 0;
-  virtual void setColors(COLORREF text, COLORREF background) = 0;
-  virtual void setVisible(bool visible) = 0;
-  virtual void setEnabled(bool enabled) = 0;
   // Takes or gives up the keyboard focus of its window.
   virtual void setFocus(bool focus) = 0;
   virtual void setCaretVisible(bool visible) = 0;

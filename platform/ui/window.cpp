@@ -18,21 +18,13 @@ Window::Window() = default;
 
 Window::~Window() {
   if (hwnd_ != 0) {
-    HWND h = hwnd_;
     for (Window* child : children_) {
       child->parent_ = 0;
       child->DestroyWindow();
     }
     children_.clear();
     if (Window* parent = GetParent()) std::erase(parent->children_, this);
-    for (Edit* e : edits_) {
-      e->native_.reset();
-      e->parent_ = nullptr;
-    }
-    edits_.clear();
-    forgetWindow(h);
-    hwnd_ = 0;
-    if (Backend* b = backend()) b->destroyWindow(h);
+    leaveHandle();
   }
 }
 
@@ -45,14 +37,7 @@ bool Window::CreateChild(Window& parent, const Rect& rect) {
   parent.children_.push_back(this);
   rect_ = rect;
   visible_ = true;
-  enabled_ = true;
-  disabledBy_ = 0;
-  picture_ = Bitmap();
-  {
-    Core& c = core();
-    std::lock_guard<std::mutex> lock(c.mutex);
-    c.windows[hwnd_] = this;
-  }
+  enterNewHandle();
   b->createWindow(*this);
   b->setWindowRect(hwnd_, rect_);
   b->showWindow(hwnd_, true);
@@ -68,14 +53,7 @@ bool Window::Create(Window* owner) {
   parent_ = 0;
   owner_ = owner != nullptr ? owner->hwnd_ : 0;
   visible_ = false;
-  enabled_ = true;
-  disabledBy_ = 0;
-  picture_ = Bitmap();
-  {
-    Core& c = core();
-    std::lock_guard<std::mutex> lock(c.mutex);
-    c.windows[hwnd_] = this;
-  }
+  enterNewHandle();
   b->createWindow(*this);
   OnCreate();
   return true;
@@ -83,11 +61,24 @@ bool Window::Create(Window* owner) {
 
 void Window::DestroyWindow() {
   if (hwnd_ == 0) return;
-  HWND h = hwnd_;
   // Children first, while their parent still exists.
   while (!children_.empty()) children_.back()->DestroyWindow();
   if (Window* parent = GetParent()) std::erase(parent->children_, this);
   OnDestroy();
+  leaveHandle();
+}
+
+void Window::enterNewHandle() {
+  enabled_ = true;
+  disabledBy_ = 0;
+  picture_ = Bitmap();
+  Core& c = core();
+  std::lock_guard<std::mutex> lock(c.mutex);
+  c.windows[hwnd_] = this;
+}
+
+void Window::leaveHandle() {
+  const HWND h = hwnd_;
   for (Edit* e : edits_) {
     e->native_.reset();
     e->parent_ = nullptr;

@@ -123,6 +123,11 @@ class Window {
   friend struct WindowAccess;
   void paintNow();
   void detachEdit(Edit* edit);
+  // The fresh handle's window: enabled, no picture, found by its handle.
+  void enterNewHandle();
+  // The handle gone: edits cut loose, the window no longer found, the
+  // toolkit's window destroyed.
+  void leaveHandle();
 
   HWND hwnd_ = 0;
   HWND owner_ = 0;

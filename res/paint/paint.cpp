@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/text/codepage.h"
+#include "res/draw.h"
 
 namespace pavo::skin {
 
@@ -54,13 +55,7 @@ void setColour(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r
 Rgb mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  r = std::min(r, std::min(w, h) / 2);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-  cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-  cairo_close_path(cr);
+  res::roundedPath(cr, x, y, w, h, r);
 }
 
 void fillVertical(cairo_t* cr, double top, double bottom, Rgb a, Rgb b) {

@@ -66,10 +66,7 @@ class Workers : public ::testing::Test {
     config_.reset();
     CTransferWorker::SetPauseFunction(previousPause_);
     pavo::msg::setSink(previousSink_);
-    unsetenv("PAVO_SIM_FAULTS");
-    unsetenv("PAVO_KEYBOARD");
-    unsetenv("PAVO_KEYBOARD_STATE");
-    pavo::testing::resetKeyboards();
+    pavo::testing::forgetSimulatedKeyboards();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }

@@ -139,12 +139,3 @@ INSTANTIATE_TEST_SUITE_P(Languages, Screenshots, testing::Values("en-US", "KOREA
                                                                                             : std::string("KOREA"); });
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (!gtk::init(&argc, &argv)) {
-    std::fprintf(stderr, "no display to open\n");
-    return 1;
-  }
-  return RUN_ALL_TESTS();
-}

@@ -364,10 +364,7 @@ TEST(HwiEnvironment, SimulatedKeyboardKeepsItsState) {
     char16_t text[62];
     EXPECT_FALSE(hwi.ReadKeyboardVersion(text));
   }
-  unsetenv("PAVO_KEYBOARD");
-  unsetenv("PAVO_KEYBOARD_STATE");
-  unsetenv("PAVO_SIM_FAULTS");
-  pavo::testing::resetKeyboards();
+  pavo::testing::forgetSimulatedKeyboards();
   fs::remove(state);
 }
 

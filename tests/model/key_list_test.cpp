@@ -19,17 +19,22 @@ CKeyList listOf(int count, int sizeOfView, int viewStartAt = 0, int cursorPos = 
   return list;
 }
 
-}  // namespace
-
-TEST(KeyList, NewListHasDefaultSettings) {
-  CKeyList list;
-  EXPECT_EQ(list.Count(), 0);
+// The settings of a new (or cleared) list.
+void expectDefaultSettings(const CKeyList& list) {
   EXPECT_EQ(list.ViewStartAt, 0);
   EXPECT_EQ(list.CursorPos, 0);
   EXPECT_EQ(list.Cycles, 1);
   EXPECT_EQ(list.Delay, 30);
   EXPECT_FALSE(list.IsAutoInterval);
   EXPECT_EQ(list.PlayMode, PLAY_TIMES);
+}
+
+}  // namespace
+
+TEST(KeyList, NewListHasDefaultSettings) {
+  CKeyList list;
+  EXPECT_EQ(list.Count(), 0);
+  expectDefaultSettings(list);
 }
 
 TEST(KeyList, OutOfRangeRowsGiveEmptyItemsAndLists) {
@@ -182,12 +187,7 @@ TEST(KeyList, ClearResetsAllButSizeOfView) {
   EXPECT_EQ(list.Count(), 0);
   EXPECT_TRUE(list.subLists.empty());
   EXPECT_EQ(list.SizeOfView, 9);
-  EXPECT_EQ(list.ViewStartAt, 0);
-  EXPECT_EQ(list.CursorPos, 0);
-  EXPECT_EQ(list.Cycles, 1);
-  EXPECT_EQ(list.Delay, 30);
-  EXPECT_FALSE(list.IsAutoInterval);
-  EXPECT_EQ(list.PlayMode, PLAY_TIMES);
+  expectDefaultSettings(list);
 }
 
 TEST(KeyList, AssignCopiesDeeply) {

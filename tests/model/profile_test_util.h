@@ -11,6 +11,7 @@
 #include "model/keyboard_config.h"
 #include "platform/strings/u16.h"
 #include "platform/text/codepage.h"
+#include "tests/support/test_paths.h"
 
 namespace profile_test {
 
@@ -123,12 +124,7 @@ inline void writeBytes(const std::filesystem::path& p, const std::string& bytes)
 class TempDir : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& ch : name)
-      if (ch == '/') ch = '_';
-    dir_ = std::filesystem::temp_directory_path() /
-           ("pavo_profile_" + std::to_string(getpid()) + "_" + name);
+    dir_ = pavo::testing::perTestPath("pavo_profile");
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }

@@ -17,6 +17,7 @@
 #include "platform/msg/post.h"
 #include "platform/strings/u16.h"
 #include "tests/simulator/keyboard_choice.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -25,12 +26,7 @@ const char* const kProducts[] = {"503a", "513a", "523a", "533a"};
 class DeviceTransfers : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dir_ = std::filesystem::temp_directory_path() /
-           ("pavo-model-" + std::to_string(getpid()) + "-" + name);
+    dir_ = pavo::testing::perTestPath("pavo-model");
     std::filesystem::create_directories(dir_);
     setenv("PAVO_HID_TIMEOUT_MS", "300", 1);
     pavo::testing::useSimulatedKeyboards();
@@ -38,10 +34,7 @@ class DeviceTransfers : public ::testing::Test {
   }
 
   void TearDown() override {
-    unsetenv("PAVO_SIM_FAULTS");
-    unsetenv("PAVO_KEYBOARD");
-    unsetenv("PAVO_KEYBOARD_STATE");
-    pavo::testing::resetKeyboards();
+    pavo::testing::forgetSimulatedKeyboards();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }

@@ -1,6 +1,8 @@
 #pragma once
 // Which keyboards a test sees. Each call resets the device library's provider
 // choice, so a test starts from the same place whatever ran before it.
+#include <stdlib.h>
+
 #include "device/search.h"
 #include "simulator/provider.h"
 
@@ -20,6 +22,15 @@ inline void useNoKeyboard() { pavo::device::overrideProviders({}); }
 inline void resetKeyboards() {
   pavo::device::setProviderSources({});
   pavo::device::clearProviderOverride();
+}
+
+// Back to no simulated keyboard: its variables gone from the environment and
+// the library's own state.
+inline void forgetSimulatedKeyboards() {
+  unsetenv("PAVO_SIM_FAULTS");
+  unsetenv("PAVO_KEYBOARD");
+  unsetenv("PAVO_KEYBOARD_STATE");
+  resetKeyboards();
 }
 
 }  // namespace pavo::testing

@@ -86,10 +86,7 @@ void GtkBackend::createWindow(Window& w) {
   gtk_widget_add_events(n->area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
                                      GDK_LEAVE_NOTIFY_MASK);
   gpointer key = reinterpret_cast<gpointer>(static_cast<std::uintptr_t>(n->hwnd));
-  g_signal_connect(n->window, "button-press-event", G_CALLBACK(onButton), key);
-  g_signal_connect(n->window, "button-release-event", G_CALLBACK(onButton), key);
-  g_signal_connect(n->window, "motion-notify-event", G_CALLBACK(onMotion), key);
-  g_signal_connect(n->window, "leave-notify-event", G_CALLBACK(onLeave), key);
+  connectPointer(n->window, key);
   g_signal_connect(n->window, "key-press-event", G_CALLBACK(onKey), key);
   g_signal_connect(n->window, "key-release-event", G_CALLBACK(onKey), key);
   g_signal_connect(n->window, "configure-event", G_CALLBACK(onConfigure), key);
@@ -97,6 +94,13 @@ void GtkBackend::createWindow(Window& w) {
   g_signal_connect(n->area, "draw", G_CALLBACK(onDraw), key);
   gtk_widget_show_all(n->fixed);
   windows_[n->hwnd] = std::move(n);
+}
+
+void GtkBackend::connectPointer(GtkWidget* widget, gpointer key) {
+  g_signal_connect(widget, "button-press-event", G_CALLBACK(onButton), key);
+  g_signal_connect(widget, "button-release-event", G_CALLBACK(onButton), key);
+  g_signal_connect(widget, "motion-notify-event", G_CALLBACK(onMotion), key);
+  g_signal_connect(widget, "leave-notify-event", G_CALLBACK(onLeave), key);
 }
 
 // A child is a drawing area in its parent's layout, with its own events.
@@ -111,10 +115,7 @@ void GtkBackend::createChild(Window& w) {
   gtk_widget_add_events(n->area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
                                      GDK_LEAVE_NOTIFY_MASK);
   gpointer key = reinterpret_cast<gpointer>(static_cast<std::uintptr_t>(n->hwnd));
-  g_signal_connect(n->area, "button-press-event", G_CALLBACK(onButton), key);
-  g_signal_connect(n->area, "button-release-event", G_CALLBACK(onButton), key);
-  g_signal_connect(n->area, "motion-notify-event", G_CALLBACK(onMotion), key);
-  g_signal_connect(n->area, "leave-notify-event", G_CALLBACK(onLeave), key);
+  connectPointer(n->area, key);
   g_signal_connect(n->area, "draw", G_CALLBACK(onDraw), key);
   gtk_fixed_put(GTK_FIXED(n->fixed), n->area, 0, 0);
   windows_[n->hwnd] = std::move(n);

@@ -30,19 +30,44 @@ std::string cssColor(COLORREF c) {
   return buf;
 }
 
+EditFrame::EditFrame(GtkWidget* fixed) : fixed_(fixed) {
+  frame_ = gtk_scrolled_window_new(nullptr, nullptr);
+  g_object_ref_sink(frame_);
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(frame_), GTK_POLICY_EXTERNAL, GTK_POLICY_EXTERNAL);
+  gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(frame_), GTK_SHADOW_NONE);
+}
+
+EditFrame::~EditFrame() {
+  if (gtk_widget_get_parent(frame_) != nullptr) gtk_container_remove(GTK_CONTAINER(fixed_), frame_);
+  gtk_widget_destroy(frame_);
+  g_object_unref(frame_);
+  if (kept_ != nullptr) g_object_unref(kept_);
+  if (css_ != nullptr) g_object_unref(css_);
+}
+
+void EditFrame::hold(GtkWidget* child) {
+  gtk_container_add(GTK_CONTAINER(frame_), child);
+  css_ = gtk_css_provider_new();
+  // A widget that cannot scroll itself sits in a viewport the frame adds.
+  GtkWidget* viewport = gtk_bin_get_child(GTK_BIN(frame_));
+  for (GtkWidget* w : {frame_, viewport == child ? nullptr : viewport, child}) {
+    if (w == nullptr) continue;
+    gtk_style_context_add_provider(gtk_widget_get_style_context(w), GTK_STYLE_PROVIDER(css_),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  }
+  gtk_fixed_put(GTK_FIXED(fixed_), frame_, 0, 0);
+}
+
+void EditFrame::setRect(const Rect& r) {
+  gtk_fixed_move(GTK_FIXED(fixed_), frame_, r.left, r.top);
+  gtk_widget_set_size_request(frame_, std::max(r.Width(), 1), std::max(r.Height(), 1));
+}
+
 namespace {
 
 class GtkEdit final : public NativeEdit {
  public:
-  GtkEdit(GtkWidget* fixed, const EditStyle& style) : fixed_(fixed), style_(style) {
-    // The view sits in a scrolled frame: a fixed layout gives a child at
-    // least its natural size, so a bare view would grow with its text. The
-    // frame keeps the edit's rectangle and scrolls the text inside, with no
-    // bars over the picture.
-    frame_ = gtk_scrolled_window_new(nullptr, nullptr);
-    g_object_ref_sink(frame_);
-    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(frame_), GTK_POLICY_EXTERNAL, GTK_POLICY_EXTERNAL);
-    gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(frame_), GTK_SHADOW_NONE);
+  GtkEdit(GtkWidget* fixed, const EditStyle& style) : frame_(fixed), style_(style) {
     view_ = gtk_text_view_new();
     GtkTextView* tv = GTK_TEXT_VIEW(view_);
     gtk_text_view_set_editable(tv, !style.readOnly);
@@ -50,21 +75,9 @@ class GtkEdit final : public NativeEdit {
     gtk_text_view_set_wrap_mode(tv, style.wordWrap ? GTK_WRAP_WORD_CHAR : GTK_WRAP_NONE);
     gtk_text_view_set_accepts_tab(tv, FALSE);
     if (style.readOnly && !style.caret) gtk_widget_set_can_focus(view_, FALSE);
-    gtk_container_add(GTK_CONTAINER(frame_), view_);
-    css_ = gtk_css_provider_new();
-    for (GtkWidget* w : {frame_, view_}) {
-      gtk_style_context_add_provider(gtk_widget_get_style_context(w), GTK_STYLE_PROVIDER(css_),
-                                     GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    }
-    gtk_fixed_put(GTK_FIXED(fixed_), frame_, 0, 0);
+    frame_.hold(view_);
     updateCss();
-    gtk_widget_show_all(frame_);
-  }
-  ~GtkEdit() override {
-    if (gtk_widget_get_parent(frame_) != nullptr) gtk_container_remove(GTK_CONTAINER(fixed_), frame_);
-    gtk_widget_destroy(frame_);
-    g_object_unref(frame_);
-    g_object_unref(css_);
+    frame_.show();
   }
   void setText(const std::u16string& text) override {
     text_ = text;
@@ -75,7 +88,7 @@ class GtkEdit final : public NativeEdit {
     GtkTextIter start;
     gtk_text_buffer_get_start_iter(b, &start);
     gtk_text_buffer_place_cursor(b, &start);
-    GtkAdjustment* v = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(frame_));
+    GtkAdjustment* v = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(frame_.widget()));
     gtk_adjustment_set_value(v, gtk_adjustment_get_lower(v));
   }
   std::u16string text() const override {
@@ -92,10 +105,7 @@ class GtkEdit final : public NativeEdit {
     g_free(s);
     return fromUtf8(utf8);
   }
-  void setRect(const Rect& r) override {
-    gtk_fixed_move(GTK_FIXED(fixed_), frame_, r.left, r.top);
-    gtk_widget_set_size_request(frame_, std::max(r.Width(), 1), std::max(r.Height(), 1));
-  }
+  void setRect(const Rect& r) override { frame_.setRect(r); }
   void setFont(int index) override {
     font_ = index;
     updateCss();
@@ -105,8 +115,8 @@ class GtkEdit final : public NativeEdit {
     background_ = background;
     updateCss();
   }
-  void setVisible(bool visible) override { gtk_widget_set_visible(frame_, visible); }
-  void setEnabled(bool enabled) override { gtk_widget_set_sensitive(frame_, enabled); }
+  void setVisible(bool visible) override { frame_.setVisible(visible); }
+  void setEnabled(bool enabled) override { frame_.setEnabled(enabled); }
 
  private:
   void updateCss() {
@@ -115,12 +125,10 @@ class GtkEdit final : public NativeEdit {
                       "; background-color: " + cssColor(background_) +
                       "; font-family: \"DejaVu Sans\", \"WenQuanYi Micro Hei\", sans-serif; font-size: " +
                       std::to_string(fontPixelHeight(font_)) + "px; padding: 0; caret-color: transparent; }";
-    gtk_css_provider_load_from_data(css_, css.c_str(), -1, nullptr);
+    frame_.loadCss(css);
   }
-  GtkWidget* fixed_;
-  GtkWidget* frame_;
+  EditFrame frame_;
   GtkWidget* view_;
-  GtkCssProvider* css_;
   EditStyle style_;
   std::u16string text_;
   int font_ = 0;

@@ -32,6 +32,36 @@ void noteGdkKey(const GdkEventKey* e);
 // "#rrggbb" for CSS.
 std::string cssColor(COLORREF c);
 
+// The scrolled frame an edit's widget sits in, in its window's fixed layout.
+// A fixed layout gives a child at least its natural size, so a bare text view
+// or entry would grow with its text; the frame keeps the edit's rectangle and
+// scrolls the text inside, with no bars over the picture. One style sheet
+// styles the frame and all inside it.
+class EditFrame {
+ public:
+  explicit EditFrame(GtkWidget* fixed);
+  ~EditFrame();
+  EditFrame(const EditFrame&) = delete;
+  EditFrame& operator=(const EditFrame&) = delete;
+
+  // Puts the configured widget in the frame and the frame in the layout.
+  void hold(GtkWidget* child);
+  // Holds a reference to the widget until the frame goes.
+  void keep(GtkWidget* widget) { kept_ = GTK_WIDGET(g_object_ref(widget)); }
+  void show() { gtk_widget_show_all(frame_); }
+  void loadCss(const std::string& css) { gtk_css_provider_load_from_data(css_, css.c_str(), -1, nullptr); }
+  void setRect(const Rect& r);
+  void setVisible(bool visible) { gtk_widget_set_visible(frame_, visible); }
+  void setEnabled(bool enabled) { gtk_widget_set_sensitive(frame_, enabled); }
+  GtkWidget* widget() const { return frame_; }
+
+ private:
+  GtkWidget* fixed_;
+  GtkWidget* frame_;
+  GtkCssProvider* css_ = nullptr;
+  GtkWidget* kept_ = nullptr;
+};
+
 class GtkBackend final : public Backend, public ControlsBackend {
  public:
   void createWindow(Window& w) override;
@@ -70,6 +100,8 @@ class GtkBackend final : public Backend, public ControlsBackend {
  private:
   static HWND handleOf(gpointer key) { return static_cast<HWND>(reinterpret_cast<std::uintptr_t>(key)); }
   static UINT flagsOf(guint state);
+  // Buttons, motion and leaving of a window or child, for the window of key.
+  static void connectPointer(GtkWidget* widget, gpointer key);
   static gboolean onButton(GtkWidget*, GdkEventButton* e, gpointer key);
   static gboolean onMotion(GtkWidget*, GdkEventMotion* e, gpointer key);
   static gboolean onLeave(GtkWidget*, GdkEventCrossing* e, gpointer key);

@@ -28,13 +28,7 @@ std::string cssFamilies() {
 
 class GtkLineEdit final : public NativeLineEdit {
  public:
-  GtkLineEdit(GtkWidget* fixed, HWND edit, const LineEditStyle& style) : fixed_(fixed), edit_(edit) {
-    // As for the multi-line edit: a scrolled frame keeps the edit's
-    // rectangle, where a fixed layout would give the entry its natural size.
-    frame_ = gtk_scrolled_window_new(nullptr, nullptr);
-    g_object_ref_sink(frame_);
-    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(frame_), GTK_POLICY_EXTERNAL, GTK_POLICY_EXTERNAL);
-    gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(frame_), GTK_SHADOW_NONE);
+  GtkLineEdit(GtkWidget* fixed, HWND edit, const LineEditStyle& style) : frame_(fixed), edit_(edit) {
     entry_ = gtk_entry_new();
     GtkEntry* e = GTK_ENTRY(entry_);
     gtk_entry_set_has_frame(e, FALSE);
@@ -48,29 +42,14 @@ class GtkLineEdit final : public NativeLineEdit {
     g_signal_connect(entry_, "key-release-event", G_CALLBACK(onKey), this);
     g_signal_connect(entry_, "focus-in-event", G_CALLBACK(onFocus), this);
     g_signal_connect(entry_, "focus-out-event", G_CALLBACK(onFocus), this);
-    gtk_container_add(GTK_CONTAINER(frame_), entry_);
+    frame_.hold(entry_);
     // Kept until this object goes: the window's end destroys the frame's
     // child before the owner of the edit lets it go.
-    g_object_ref(entry_);
-    css_ = gtk_css_provider_new();
-    GtkWidget* viewport = gtk_bin_get_child(GTK_BIN(frame_));
-    for (GtkWidget* w : {frame_, viewport, entry_}) {
-      if (w == nullptr) continue;
-      gtk_style_context_add_provider(gtk_widget_get_style_context(w), GTK_STYLE_PROVIDER(css_),
-                                     GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    }
-    gtk_fixed_put(GTK_FIXED(fixed_), frame_, 0, 0);
+    frame_.keep(entry_);
     updateCss();
-    gtk_widget_show_all(frame_);
+    frame_.show();
   }
-  ~GtkLineEdit() override {
-    g_signal_handlers_disconnect_by_data(entry_, this);
-    if (gtk_widget_get_parent(frame_) != nullptr) gtk_container_remove(GTK_CONTAINER(fixed_), frame_);
-    gtk_widget_destroy(frame_);
-    g_object_unref(frame_);
-    g_object_unref(entry_);
-    g_object_unref(css_);
-  }
+  ~GtkLineEdit() override { g_signal_handlers_disconnect_by_data(entry_, this); }
 
   void setText(const std::u16string& text) override {
     std::string s = toUtf8(text);
@@ -79,10 +58,7 @@ class GtkLineEdit final : public NativeLineEdit {
     setting_ = false;
   }
   std::u16string text() const override { return fromUtf8(gtk_entry_get_text(GTK_ENTRY(entry_))); }
-  void setRect(const Rect& r) override {
-    gtk_fixed_move(GTK_FIXED(fixed_), frame_, r.left, r.top);
-    gtk_widget_set_size_request(frame_, std::max(r.Width(), 1), std::max(r.Height(), 1));
-  }
+  void setRect(const Rect& r) override { frame_.setRect(r); }
   void setFont(int index) override {
     font_ = index;
     updateCss();
@@ -92,8 +68,8 @@ class GtkLineEdit final : public NativeLineEdit {
     background_ = background;
     updateCss();
   }
-  void setVisible(bool visible) override { gtk_widget_set_visible(frame_, visible); }
-  void setEnabled(bool enabled) override { gtk_widget_set_sensitive(frame_, enabled); }
+  void setVisible(bool visible) override { frame_.setVisible(visible); }
+  void setEnabled(bool enabled) override { frame_.setEnabled(enabled); }
   void setFocus(bool focus) override {
     if (focus) {
       gtk_widget_grab_focus(entry_);
@@ -149,14 +125,12 @@ class GtkLineEdit final : public NativeLineEdit {
                       "; caret-color: " + (caret_ ? cssColor(textColor_) : std::string("transparent")) +
                       "; font-family: " + cssFamilies() + "; font-size: " + std::to_string(fontPixelHeight(font_)) +
                       "px; }";
-    gtk_css_provider_load_from_data(css_, css.c_str(), -1, nullptr);
+    frame_.loadCss(css);
   }
 
-  GtkWidget* fixed_;
+  EditFrame frame_;
   HWND edit_;
-  GtkWidget* frame_;
   GtkWidget* entry_;
-  GtkCssProvider* css_;
   bool setting_ = false;
   bool caret_ = true;
   int font_ = 0;

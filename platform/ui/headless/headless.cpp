@@ -64,7 +64,7 @@ void VirtualClock::sleep(std::uint32_t ms) {
 
 // ---- edits ----
 
-class HeadlessEdit final : public NativeEdit {
+class HeadlessEdit final : public RecordingEdit<NativeEdit, EditState> {
  public:
   HeadlessEdit(HeadlessBackend& owner, HWND parent, const EditStyle& style) : owner_(owner) {
     state_.parent = parent;
@@ -72,20 +72,9 @@ class HeadlessEdit final : public NativeEdit {
     owner_.edits_.push_back(&state_);
   }
   ~HeadlessEdit() override { std::erase(owner_.edits_, &state_); }
-  void setText(const std::u16string& text) override { state_.text = text; }
-  std::u16string text() const override { return state_.text; }
-  void setRect(const Rect& r) override { state_.rect = r; }
-  void setFont(int index) override { state_.font = index; }
-  void setColors(COLORREF text, COLORREF background) override {
-    state_.textColor = text;
-    state_.background = background;
-  }
-  void setVisible(bool visible) override { state_.visible = visible; }
-  void setEnabled(bool enabled) override { state_.enabled = enabled; }
 
  private:
   HeadlessBackend& owner_;
-  EditState state_;
 };
 
 // ---- backend ----

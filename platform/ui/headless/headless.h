@@ -95,6 +95,26 @@ struct LineEditState {
   bool caret = true;
 };
 
+// An edit of either kind that keeps what the layer sets in the state the
+// tests read.
+template <class Native, class State>
+class RecordingEdit : public Native {
+ public:
+  void setText(const std::u16string& text) override { state_.text = text; }
+  std::u16string text() const override { return state_.text; }
+  void setRect(const Rect& r) override { state_.rect = r; }
+  void setFont(int index) override { state_.font = index; }
+  void setColors(COLORREF text, COLORREF background) override {
+    state_.textColor = text;
+    state_.background = background;
+  }
+  void setVisible(bool visible) override { state_.visible = visible; }
+  void setEnabled(bool enabled) override { state_.enabled = enabled; }
+
+ protected:
+  State state_;
+};
+
 struct ToolTipState {
   HWND owner = 0;
   bool shown = false;

@@ -9,7 +9,7 @@
 
 namespace pavo::ui::headless {
 
-class HeadlessLineEdit final : public NativeLineEdit {
+class HeadlessLineEdit final : public RecordingEdit<NativeLineEdit, LineEditState> {
  public:
   HeadlessLineEdit(HeadlessBackend& owner, HWND parent, LineEdit& edit, const LineEditStyle& style)
       : owner_(owner), alive_(owner.controlsAlive_) {
@@ -21,16 +21,6 @@ class HeadlessLineEdit final : public NativeLineEdit {
   ~HeadlessLineEdit() override {
     if (*alive_) std::erase(owner_.lineEdits_, &state_);
   }
-  void setText(const std::u16string& text) override { state_.text = text; }
-  std::u16string text() const override { return state_.text; }
-  void setRect(const Rect& r) override { state_.rect = r; }
-  void setFont(int index) override { state_.font = index; }
-  void setColors(COLORREF text, COLORREF background) override {
-    state_.textColor = text;
-    state_.background = background;
-  }
-  void setVisible(bool visible) override { state_.visible = visible; }
-  void setEnabled(bool enabled) override { state_.enabled = enabled; }
   void setFocus(bool focus) override { state_.focused = focus; }
   void setCaretVisible(bool visible) override { state_.caret = visible; }
   LineEditState& state() { return state_; }
@@ -38,7 +28,6 @@ class HeadlessLineEdit final : public NativeLineEdit {
  private:
   HeadlessBackend& owner_;
   std::shared_ptr<bool> alive_;
-  LineEditState state_;
 };
 
 class HeadlessToolTip final : public NativeToolTip {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/hid/hidraw.h"
+#include "tests/support/test_paths.h"
 
 namespace pavo::testing {
 
@@ -22,11 +23,7 @@ class FakeSysfs {
  public:
   FakeSysfs() {
     namespace fs = std::filesystem;
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "none";
-    for (char& c : name)
-      if (c == '/') c = '_';
-    root = fs::temp_directory_path() / ("pavo-sysfs-" + std::to_string(::getpid()) + "-" + name);
+    root = perTestPath("pavo-sysfs");
     fs::remove_all(root);
     fs::create_directories(root / "sys/class/hidraw");
     fs::create_directories(root / "dev");
