@@ -21,9 +21,6 @@ namespace {
 void ShowText(LineEdit& edit, const std::u16string& text) {
   if (edit.GetWindowText() != text) edit.SetWindowText(text);
 }
-void ShowText(Edit& edit, const std::u16string& text) {
-  if (edit.GetWindowText() != text) edit.SetWindowText(text);
-}
 
 // Every item of a key sequence, " + " between neighbours.
 std::u16string JoinedItems(const CKeyList& list) {
@@ -189,6 +186,5 @@ void CRixDialogKeyMapSettings::OnCancel() { OnItemCommand(layout::ID_KM_CANCEL);
 
 void CRixDialogKeyMapSettings::OnCtlColor() {
   const COLORREF text = RGB(255, 111, 0), back = theApp.ctlBrush.color;
-  for (LineEdit* e : {&loopEdit, &delayEdit, &inplaceEdit}) e->SetColors(text, back);
-  comboTextEdit.SetColors(text, back);
+  for (LineEdit* e : {&loopEdit, &delayEdit, &inplaceEdit, &comboTextEdit}) e->SetColors(text, back);
 }

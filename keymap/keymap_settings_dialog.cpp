@@ -91,8 +91,10 @@ void CRixDialogKeyMapSettings::CreateControls() {
   loopEdit.Create(*this, layout::IDC_KM_LOOP_EDIT, {.digitsOnly = true, .centered = false, .tabStop = true});
   delayEdit.Create(*this, layout::IDC_KM_DELAY_EDIT, {.digitsOnly = true, .centered = false, .tabStop = true});
   inplaceEdit.Create(*this, layout::IDC_KM_INPLACE_EDIT, {.digitsOnly = false, .centered = true, .tabStop = true});
-  comboTextEdit.Create(*this, layout::IDC_KM_COMBO_TEXT,
-                       {.multiLine = true, .readOnly = true, .wordWrap = true, .caret = false});
+  // The combination box takes the focus (so Enter there goes the way of
+  // OK) but never shows a caret.
+  comboTextEdit.Create(*this, layout::IDC_KM_COMBO_TEXT, {.tabStop = true, .readOnly = true, .multiLine = true});
+  comboTextEdit.HideCaret();
   PlaceNumberEdits();
   const int editFont = ScaledFontIndex(layout::kKeyMapNumberEditFont, s);
   loopEdit.SetFont(editFont);
@@ -101,14 +103,17 @@ void CRixDialogKeyMapSettings::CreateControls() {
   const Rect combo = Scaled(layout::kComboTextBox);
   comboTextEdit.MoveWindow(combo.left, combo.top, combo.Width(), combo.Height(), true);
   comboTextEdit.SetFont(ScaledFontIndex(layout::kKeyMapComboTextFont, s));
-  for (LineEdit* e : {&loopEdit, &delayEdit, &inplaceEdit}) SetEdit(*e, false, false);
+  for (LineEdit* e : {&loopEdit, &delayEdit, &inplaceEdit, &comboTextEdit}) SetEdit(*e, false, false);
   OnCtlColor();
 
   const layout::PageScrollBars bars = layout::pageScrollBars(1);
   nameScrollBar.Create(*this, Scaled(bars.names), SBS_VERT, layout::IDC_KM_NAME_SCROLL);
   listScrollBar.Create(*this, Scaled(bars.sequence), SBS_VERT, layout::IDC_KM_LIST_SCROLL);
-  nameScrollBar.SetSkinBitmap(theApp.scrollBarBitmap);
-  listScrollBar.SetSkinBitmap(theApp.scrollBarBitmap);
+  // The sheet's cells at the UI scale, so that each bar fills its place
+  // (its width is one unscaled cell times the scale).
+  const Bitmap sheet = ScaleScrollBarSheet(theApp.scrollBarBitmap, s);
+  nameScrollBar.SetSkinBitmap(sheet);
+  listScrollBar.SetSkinBitmap(sheet);
 }
 
 // The number edits stand by language; any other language key takes the
@@ -258,8 +263,7 @@ void CRixDialogKeyMapSettings::SelectPage(int tab) {
       SetEdit(loopEdit, false, false);
       SetEdit(delayEdit, false, false);
       SetEdit(inplaceEdit, false, false);
-      comboTextEdit.ShowWindow(SW_SHOW);
-      comboTextEdit.EnableWindow(true);
+      SetEdit(comboTextEdit, true, true);
       SetScrollBar(nameScrollBar, true, places.names, comboNames.Count() + 5, layout::kComboRows);
       SetScrollBar(listScrollBar, false, places.sequence, 0, layout::kComboRows);
       break;
@@ -267,8 +271,7 @@ void CRixDialogKeyMapSettings::SelectPage(int tab) {
       SetEdit(loopEdit, true, true);
       SetEdit(delayEdit, true, false);
       SetEdit(inplaceEdit, false, false);
-      comboTextEdit.ShowWindow(SW_HIDE);
-      comboTextEdit.EnableWindow(false);
+      SetEdit(comboTextEdit, false, false);
       SetScrollBar(nameScrollBar, true, places.names, macroNames.Count() + 8, layout::kMacroRows);
       SetScrollBar(listScrollBar, true, places.sequence, macroEvents.Count() + 8, layout::kMacroRows);
       break;
@@ -276,8 +279,7 @@ void CRixDialogKeyMapSettings::SelectPage(int tab) {
       SetEdit(loopEdit, true, true);
       SetEdit(delayEdit, false, false);
       SetEdit(inplaceEdit, false, false);
-      comboTextEdit.ShowWindow(SW_HIDE);
-      comboTextEdit.EnableWindow(false);
+      SetEdit(comboTextEdit, false, false);
       SetScrollBar(nameScrollBar, true, places.names, emuNames.Count() + 8, layout::kEmuRows);
       SetScrollBar(listScrollBar, true, places.sequence, emuKeys.Count() + 8, layout::kEmuRows);
       break;
@@ -285,8 +287,7 @@ void CRixDialogKeyMapSettings::SelectPage(int tab) {
       SetEdit(loopEdit, false, false);
       SetEdit(delayEdit, false, false);
       SetEdit(inplaceEdit, false, false);
-      comboTextEdit.ShowWindow(SW_HIDE);
-      comboTextEdit.EnableWindow(false);
+      SetEdit(comboTextEdit, false, false);
       if (nameScrollBar.IsAlive()) nameScrollBar.ShowWindow(SW_HIDE);
       if (listScrollBar.IsAlive()) listScrollBar.ShowWindow(SW_HIDE);
       break;

@@ -143,7 +143,7 @@ class CRixDialogKeyMapSettings : public CSkinnedDialog {
   pavo::ui::LineEdit loopEdit;
   pavo::ui::LineEdit delayEdit;
   pavo::ui::LineEdit inplaceEdit;
-  pavo::ui::Edit comboTextEdit;
+  pavo::ui::LineEdit comboTextEdit;  // read-only, multi-line
   CSkinScrollBar nameScrollBar;
   CSkinScrollBar listScrollBar;
 

@@ -18,6 +18,8 @@ struct LineEditStyle {
   bool digitsOnly = false;  // the user can type digits only
   bool centered = false;    // text centred in the box
   bool tabStop = true;      // Tab stops here
+  bool readOnly = false;    // shows its text; the user cannot change it
+  bool multiLine = false;   // a box whose text wraps over several lines
 };
 
 // The toolkit side of a single-line edit: an edit (whose setText reports no

@@ -220,6 +220,7 @@ void LineEdit::userFocus(bool focused) {
 }
 
 bool LineEdit::accepts(const std::u16string& typed) const {
+  if (style_.readOnly) return false;
   if (!style_.digitsOnly) return true;
   return std::all_of(typed.begin(), typed.end(), [](char16_t ch) { return ch >= u'0' && ch <= u'9'; });
 }

@@ -1,6 +1,10 @@
 #pragma once
-// A single-line edit control over its parent window's picture: the number
-// edits and the in-place editor of the key dialog.
+// An edit control over its parent window's picture that takes the keyboard
+// focus: single-line (the number edits and the in-place editor of the key
+// dialog) or, with the multiLine style, a box whose text wraps (the key
+// dialog's read-only combination box). A read-only edit takes the focus and
+// passes its keys on as any edit does, but its text changes only through
+// SetWindowText.
 //
 // Notices go to the parent as WM_COMMAND with wParam MAKEWPARAM(id, code)
 // and lParam the edit's handle, sent at once (through the parent's

@@ -208,7 +208,7 @@ TEST_F(Opening, NumberEditsStandByLanguage) {
     open([&](CRixDialogKeyMapSettings& d) {
       EXPECT_EQ(d.loopEdit.GetWindowRect(), c.loop);
       EXPECT_EQ(d.delayEdit.GetWindowRect(), c.delay);
-      EXPECT_EQ(d.comboTextEdit.GetRect(), (Rect{380, 138, 521, 190}));
+      EXPECT_EQ(d.comboTextEdit.GetWindowRect(), (Rect{380, 138, 521, 190}));
     });
   }
 }
@@ -236,6 +236,32 @@ TEST_F(Opening, ScaleMovesItemsButNotLabels) {
       EXPECT_EQ(d.inplaceEdit.GetFont(), c.editFont);
       EXPECT_EQ(d.comboTextEdit.GetFont(), c.comboFont);
       EXPECT_EQ(ui.windowRect(d.GetSafeHwnd()).Width(), static_cast<int>(layout::kKeyMapWidth * c.scale));
+    });
+  }
+}
+
+TEST_F(Opening, ScrollBarsFillTheirPlacesAtTheScale) {
+  forKey(3, 0);
+  theConfig.keyMode[entry()] = KEY_MODE_MACRO;  // page 2 shows both bars
+  ASSERT_TRUE(theApp.scrollBarBitmap.valid());
+  for (float scale : {1.0f, 1.5f, 2.0f}) {
+    SCOPED_TRACE(scale);
+    theConfig.uiScale = scale;
+    const int cell = ScaleValue(layout::kScrollBarCell, scale);
+    const Bitmap sheet = ScaleScrollBarSheet(theApp.scrollBarBitmap, scale);
+    open([&](CRixDialogKeyMapSettings& d) {
+      ui.runUntilIdle();
+      for (CSkinScrollBar* bar : {&d.nameScrollBar, &d.listScrollBar}) {
+        EXPECT_EQ(bar->CellSize(), cell);
+        EXPECT_EQ(ui.windowRect(bar->GetSafeHwnd()).Width(), cell);
+        // The top arrow is its whole cell, up to the bar's far edge.
+        const Bitmap& shown = ui.picture(bar->GetSafeHwnd());
+        ASSERT_EQ(shown.width(), cell);
+        int differing = 0;
+        for (int y = 0; y < cell; ++y)
+          for (int x = 0; x < cell; ++x) differing += shown.pixel(x, y) != sheet.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+      }
     });
   }
 }

@@ -245,6 +245,25 @@ TEST_F(KeyMapPaint, ComboTextShowsTheWholeSequence) {
   });
 }
 
+TEST_F(KeyMapPaint, BothLabelsOfASharedIdAreDrawn) {
+  forKeyOnPlainPages();
+  open([&](CRixDialogKeyMapSettings& d) {
+    // "Auto delay" and "ms" on page 2, "Delay" and "ms" on page 3.
+    for (int tab : {1, 2}) {
+      const int id = tab == 1 ? layout::ID_KM_LABEL_AUTO_DELAY : layout::ID_KM_LABEL_EMU_DELAY;
+      d.SelectPage(tab);
+      ui.runUntilIdle();
+      int labels = 0;
+      for (const CSkinItem& item : d.Items()) {
+        if (item.id != id) continue;
+        ++labels;
+        EXPECT_GT(count(d, item.rect, kGrey), 0) << id << " at " << item.rect.left;
+      }
+      EXPECT_EQ(labels, 2) << id;
+    }
+  });
+}
+
 // ---- hover and tooltips ----
 
 TEST_F(KeyMapPaint, IconsShowTheirHoverLookAndTipsOnlyWherePagesHaveThem) {
@@ -335,7 +354,7 @@ TEST_F(KeyMapPaint, EditsAreOrangeOnTheDarkBrush) {
 
 TEST_F(KeyMapPaint, EnterAndEscapePerEdit) {
   forKeyOnPlainPages();
-  enum class Target { Loop, Delay, NameEdit, Dialog };
+  enum class Target { Loop, Delay, NameEdit, DelayItemEdit, ComboText, Dialog };
   struct Case {
     Target target;
     UINT vk;
@@ -345,22 +364,32 @@ TEST_F(KeyMapPaint, EnterAndEscapePerEdit) {
       {Target::Loop, VK_RETURN, -1},       {Target::Delay, VK_RETURN, -1},
       {Target::NameEdit, VK_RETURN, -1},   {Target::Dialog, VK_RETURN, IDOK},
       {Target::Loop, VK_ESCAPE, IDCANCEL}, {Target::Dialog, VK_ESCAPE, IDCANCEL},
+      // The in-place edit over a delay item commits it and stays, as over a name.
+      {Target::DelayItemEdit, VK_RETURN, -1},
+      // The combination box takes the focus; its Enter goes the way of OK.
+      {Target::ComboText, VK_RETURN, IDOK}, {Target::ComboText, VK_ESCAPE, IDCANCEL},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.target) * 100 + static_cast<int>(c.vk));
     std::uint64_t keyAt = 0;
     onDialog = [&](CRixDialogKeyMapSettings& d) {
-      d.SelectPage(1);
+      d.SelectPage(c.target == Target::ComboText ? 0 : 1);
       d.macroEvents.IsAutoInterval = true;  // the delay edit enabled
       repaint(d);
       HWND target = d.GetSafeHwnd();
-      if (c.target == Target::NameEdit) {
+      if (c.target == Target::NameEdit || c.target == Target::DelayItemEdit) {
         d.inplaceEdit.ShowWindow(SW_SHOW);
         d.inplaceEdit.EnableWindow(true);
-        d.nameEditOpen = true;
+        if (c.target == Target::NameEdit)
+          d.nameEditOpen = true;
+        else
+          d.delayEditOpen = 1;
       }
       if (c.target != Target::Dialog) {
-        LineEdit& e = c.target == Target::Loop ? d.loopEdit : c.target == Target::Delay ? d.delayEdit : d.inplaceEdit;
+        LineEdit& e = c.target == Target::Loop        ? d.loopEdit
+                      : c.target == Target::Delay     ? d.delayEdit
+                      : c.target == Target::ComboText ? d.comboTextEdit
+                                                      : d.inplaceEdit;
         target = e.GetSafeHwnd();
         ui.focusEdit(target);
         ui.runUntilIdle();

@@ -153,7 +153,7 @@ bool HeadlessBackend::deliverToEdit(const Event& e) {
   // A plain key.
   if (!usable || !edit->HasFocus()) return false;
   if (edit->userKey(e.vk, e.down)) return true;
-  if (e.down && e.vk == VK_BACK && !state.text.empty()) {
+  if (e.down && e.vk == VK_BACK && !edit->Style().readOnly && !state.text.empty()) {
     state.text.pop_back();
     edit->userChanged();
   }

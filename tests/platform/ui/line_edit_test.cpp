@@ -136,6 +136,29 @@ TEST_F(LineEditTest, EscapeInAnEditCancelsTheDialog) {
   EXPECT_EQ(result, IDCANCEL);
 }
 
+TEST_F(LineEditTest, AReadOnlyBoxTakesTheFocusAndPassesEnterOnButKeepsItsText) {
+  LineEdit box;
+  INT_PTR result = run([&] {
+    ASSERT_TRUE(box.Create(d, 1005, {.readOnly = true, .multiLine = true}));
+    box.SetWindowText(u"Left Ctrl + A");  // the program's text goes in
+    ui.focusEdit(box.GetSafeHwnd());      // the user clicks into it
+    ui.runUntilIdle();
+    EXPECT_TRUE(box.HasFocus());
+    d.notices.clear();
+    ui.type(box.GetSafeHwnd(), u"xy");
+    ui.paste(box.GetSafeHwnd(), u"z");
+    ui.key(box.GetSafeHwnd(), VK_BACK, true);
+    ui.runUntilIdle();
+    EXPECT_EQ(ui.refusedInput(), 3);
+    EXPECT_TRUE(d.notices.empty());
+    EXPECT_EQ(box.GetWindowText(), u"Left Ctrl + A");
+    EXPECT_TRUE(d.IsModalRunning());
+    ui.key(box.GetSafeHwnd(), VK_RETURN, true);
+    ui.advance(10);
+  });
+  EXPECT_EQ(result, IDOK);
+}
+
 TEST_F(LineEditTest, FocusMovesWithNoticesToTheLoserFirst) {
   run([&] {
     HWND count = d.count.GetSafeHwnd(), name = d.name.GetSafeHwnd();

@@ -85,6 +85,56 @@ TEST(GtkControls, TypingIntoAnEditRaisesItsNoticesAndTheOwnerTakesEnter) {
   EXPECT_GE(d.focusNotices, 1);
 }
 
+// A read-only box that the user clicks into, types at and presses Enter in:
+// it takes the focus, keeps its text, and Enter ends the dialog with IDOK.
+class ReadOnlyBoxDialog : public Dialog {
+ public:
+  LineEdit box;
+  int focusNotices = 0;
+  int changeNotices = 0;
+  std::u16string textAtEnter;
+
+  bool OnInitDialog() override {
+    MoveWindow(kOrigin.x, kOrigin.y, 300, 150);
+    box.Create(*this, 1005, {.readOnly = true, .multiLine = true});
+    box.MoveWindow(20, 20, 141, 52);
+    box.SetFont(11);
+    box.SetColors(RGB(255, 111, 0), RGB(20, 20, 20));
+    box.HideCaret();
+    box.SetWindowText(u"Left Ctrl + Left Shift + Left Alt + Right Ctrl + A");
+    changeNotices = 0;
+    SetTimer(1, 400);
+    SetTimer(9, 15000);  // the test gives up
+    return true;
+  }
+  void OnPaint(Canvas& dc) override { dc.FillSolidRect(GetClientRect(), RGB(60, 60, 60)); }
+  bool OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (LOWORD(wParam) == 1005 && HIWORD(wParam) == EN_SETFOCUS) ++focusNotices;
+    if (LOWORD(wParam) == 1005 && HIWORD(wParam) == EN_CHANGE) ++changeNotices;
+    if (wParam == IDOK) textAtEnter = box.GetWindowText();
+    return Dialog::OnCommand(wParam, lParam);
+  }
+  void OnTimer(UINT_PTR id) override {
+    if (id == 1) {
+      KillTimer(1);
+      Point inside = ClientToScreen({60, 40});
+      xdotool({"mousemove " + at(inside) + " sleep 0.3 click 1", "sleep 0.3 type --delay 80 xy",
+               "sleep 0.3 key Return"});
+    } else {
+      EndDialog(-2);
+    }
+  }
+};
+
+TEST(GtkControls, AReadOnlyBoxTakesTheFocusKeepsItsTextAndPassesEnterOn) {
+  if (!haveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+  ReadOnlyBoxDialog d;
+  ASSERT_EQ(d.DoModal(), IDOK);
+  EXPECT_GE(d.focusNotices, 1);
+  EXPECT_EQ(d.changeNotices, 0);
+  EXPECT_EQ(d.textAtEnter, u"Left Ctrl + Left Shift + Left Alt + Right Ctrl + A");
+}
+
 // Opens two menus at a point: the first is dismissed with Escape, in the
 // second the user clicks the first item.
 class MenuDialog : public Dialog {
