@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "layout/bitmap_ids.h"
 #include "layout/keymap_layout.h"
 #include "layout/main_window_layout.h"
+#include "layout/virtual_keyboard_layout.h"
 #include "model/keyboard_config.h"
 #include "platform/strings/u16.h"
 #include "platform/ui/gtk/gtk_backend.h"
@@ -610,6 +612,249 @@ TEST_P(ProgramKeyDialog, KeyClickOpensTheDialogAndTabsShowThePages) {
 INSTANTIATE_TEST_SUITE_P(Types, ProgramKeyDialog,
                          testing::Values(KeyDialogCase{"503a", 1, {1, 2, 3, 4, 5, 6, 7}}, KeyDialogCase{"513a", 2, {6}}),
                          [](const auto& test) { return std::string(test.param.product); });
+
+// ---- a macro recorded in the key dialog, and the on-screen keyboard ----
+
+// The centre of a key dialog item on the screen, the dialog standing at at.
+Point keyMapItemCentre(int id, Point at) {
+  for (const layout::KeyMapItem& k : layout::kKeyMapItems)
+    if (k.item.id == id) return {at.x + (k.item.rect.left + k.item.rect.right) / 2, at.y + (k.item.rect.top + k.item.rect.bottom) / 2};
+  ADD_FAILURE() << "no item " << id;
+  return at;
+}
+
+// The box around a run of key dialog items.
+layout::Box keyMapItemsBox(int first, int last) {
+  layout::Box box{10000, 10000, -1, -1};
+  for (const layout::KeyMapItem& k : layout::kKeyMapItems)
+    if (k.item.id >= first && k.item.id <= last) {
+      box.left = std::min(box.left, k.item.rect.left);
+      box.top = std::min(box.top, k.item.rect.top);
+      box.right = std::max(box.right, k.item.rect.right);
+      box.bottom = std::max(box.bottom, k.item.rect.bottom);
+    }
+  return box;
+}
+
+// Another program's window that logs the keys it is given: it takes what
+// is typed while the pointer is over it, unless someone holds the keyboard.
+class Witness {
+ public:
+  explicit Witness(std::filesystem::path log) : log_(std::move(log)) {
+    const std::string command = "exec xev -geometry " + std::to_string(kSize) + "x" + std::to_string(kSize) + "+" +
+                                std::to_string(kAt.x) + "+" + std::to_string(kAt.y) +
+                                " -event keyboard -name pavo-witness > '" + log_.string() + "' 2>&1";
+    pid_ = fork();
+    if (pid_ == 0) {
+      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~Witness() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+  Witness(const Witness&) = delete;
+  Witness& operator=(const Witness&) = delete;
+  std::string window() const { return shownWindow("pavo-witness"); }
+  static bool pointerOver() {
+    return xdotool("mousemove " + std::to_string(kAt.x + kSize / 2) + " " + std::to_string(kAt.y + kSize / 2));
+  }
+  int keysSeen() const {
+    std::ifstream in(log_);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) n += line.rfind("KeyPress event", 0) == 0;
+    return n;
+  }
+
+ private:
+  static constexpr Point kAt{1650, 880};
+  static constexpr int kSize = 160;
+  std::filesystem::path log_;
+  pid_t pid_ = -1;
+};
+
+class ProgramMacroRecording : public ProgramRoundTrip {
+ protected:
+  // Clicks key A until the key dialog shows; where it stands, {-1, -1} when it never did.
+  Point openKeyDialogForA() {
+    const int a = keyNamed(u"A");
+    Point at{-1, -1};
+    for (int attempt = 0; attempt < 5 && at.x < 0; ++attempt) {
+      const layout::Box r = keyRect(a);
+      clickAt(kMain.x + (r.left + r.right) / 2, kMain.y + (r.top + r.bottom) / 2);
+      waitUntil([&] { return (at = shownWindowOfSize(layout::kKeyMapWidth, layout::kKeyMapHeight)).x >= 0; }, 5000);
+    }
+    return at;
+  }
+  // Clicks a dialog item with the pointer taken away after it, so that no
+  // hover shows in the next grab.
+  static void click(int id, Point at) {
+    const Point p = keyMapItemCentre(id, at);
+    clickAt(p.x, p.y);
+    xdotool("mousemove 5 5");
+  }
+  // The screen once two grabs agree on the dialog's box and shows holds.
+  Bitmap settledDialog(Point at, const std::function<bool(const Bitmap&)>& shows, int timeoutMs = 15000) {
+    Bitmap last, now;
+    const layout::Box whole{0, 0, layout::kKeyMapWidth, layout::kKeyMapHeight};
+    const bool settled = waitUntil(
+        [&] {
+          now = grab(scratch());
+          const bool same = now.valid() && last.valid() && differing(now, last, at, whole) == 0;
+          last = now;
+          return same && shows(now);
+        },
+        timeoutMs);
+    return settled ? now : Bitmap{};
+  }
+  // Opens the on-screen keyboard with item id, keeps its picture as name
+  // and closes it again.
+  void keepVirtualKeyboard(int id, Point at, const std::string& name) {
+    Point board{-1, -1};
+    for (int attempt = 0; attempt < 5 && board.x < 0; ++attempt) {
+      click(id, at);
+      waitUntil([&] {
+        return (board = shownWindowOfSize(layout::kVirtualKeyboardWidth, layout::kVirtualKeyboardHeight)).x >= 0;
+      }, 5000);
+    }
+    ASSERT_GE(board.x, 0) << name << ": no on-screen keyboard";
+    Bitmap last, now;
+    const layout::Box whole{0, 0, layout::kVirtualKeyboardWidth, layout::kVirtualKeyboardHeight};
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          now = grab(scratch());
+          const bool same = now.valid() && last.valid() && differing(now, last, board, whole) == 0;
+          last = now;
+          return same;
+        },
+        15000));
+    Bitmap crop = Bitmap::create(layout::kVirtualKeyboardWidth, layout::kVirtualKeyboardHeight);
+    {
+      Canvas c(crop);
+      c.BitBlt(0, 0, layout::kVirtualKeyboardWidth, layout::kVirtualKeyboardHeight, now, board.x, board.y);
+    }
+    EXPECT_TRUE(crop.savePng(std::string(PAVO_ARTIFACT_DIR) + "/" + name));
+    // Cancel ends it; the dialog under it stays.
+    const layout::Box cancel = layout::kVkCancelBox;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      if (shownWindowOfSize(layout::kVirtualKeyboardWidth, layout::kVirtualKeyboardHeight).x < 0) break;
+      clickAt(board.x + (cancel.left + cancel.right) / 2, board.y + (cancel.top + cancel.bottom) / 2);
+      waitUntil([] { return shownWindowOfSize(layout::kVirtualKeyboardWidth, layout::kVirtualKeyboardHeight).x < 0; },
+                1000);
+    }
+    EXPECT_LT(shownWindowOfSize(layout::kVirtualKeyboardWidth, layout::kVirtualKeyboardHeight).x, 0)
+        << name << ": the on-screen keyboard stayed";
+    xdotool("mousemove 5 5");
+  }
+};
+
+TEST_F(ProgramMacroRecording, TypedKeysAreRecordedHeldFromOtherWindowsAndWritten) {
+  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
+  if (std::system("command -v xev >/dev/null") != 0) GTEST_SKIP() << "xev is not installed";
+  Witness witness(dir_ / "witness.log");
+  ASSERT_TRUE(waitUntil([&] { return !witness.window().empty(); }, 10000)) << "the witness window never showed";
+  ASSERT_TRUE(xdotool("mousemove 5 5"));
+  const std::filesystem::path state = dir_ / "state";
+  RunningProgram program(state, dir_ / "home");
+  ASSERT_TRUE(program.started());
+  ASSERT_TRUE(mainWindowShown());
+  ASSERT_TRUE(settledScreen([](const Bitmap&) { return true; }).valid());
+  ASSERT_TRUE(runToSuccess(layout::ID_WRITE_KEYS));
+  const std::map<int, std::string> defaults = recordsOf(state);
+
+  const Point at = openKeyDialogForA();
+  ASSERT_GE(at.x, 0) << "no key assignment dialog";
+  click(layout::ID_KM_FIRST_TAB + 1, at);
+  const layout::Box events = keyMapItemsBox(layout::ID_KM_EVENT_ROW_FIRST, layout::ID_KM_EVENT_ROW_LAST);
+  const layout::Box names = keyMapItemsBox(layout::ID_KM_MACRO_ROW_FIRST, layout::ID_KM_MACRO_ROW_LAST);
+  const Bitmap page = settledDialog(at, [](const Bitmap&) { return true; });
+  ASSERT_TRUE(page.valid());
+  // A macro to record into: New names it, the next click ends the name's edit.
+  click(layout::ID_KM_MACRO_NEW, at);
+  ASSERT_TRUE(settledDialog(at, [&](const Bitmap& now) { return differing(now, page, at, names) > 0; }).valid())
+      << "no new macro";
+  click(layout::ID_KM_LABEL_MACRO_LIST, at);
+  const Bitmap named = settledDialog(at, [](const Bitmap&) { return true; });
+  ASSERT_TRUE(named.valid());
+
+  // Typed over the witness while the recording runs: the dialog takes them.
+  // The button shows the recording; a click that only ended the name's edit
+  // is made again.
+  const layout::Box button = keyMapItemsBox(layout::ID_KM_MACRO_RECORD, layout::ID_KM_MACRO_RECORD);
+  // A running recording writes its button's caption in green.
+  auto recordingShown = [&](const Bitmap& now) {
+    int green = 0;
+    for (int y = button.top; y < button.bottom; ++y)
+      for (int x = button.left; x < button.right; ++x) {
+        const COLORREF c = now.colorAt(at.x + x, at.y + y);
+        green += GetGValue(c) > 150 && GetRValue(c) < 120 && GetBValue(c) < 120;
+      }
+    return green > 10;
+  };
+  Bitmap recording;
+  for (int attempt = 0; attempt < 3 && !recording.valid(); ++attempt) {
+    click(layout::ID_KM_MACRO_RECORD, at);
+    recording = settledDialog(at, recordingShown, 5000);
+  }
+  ASSERT_TRUE(recording.valid()) << "the recording never started";
+  ASSERT_TRUE(Witness::pointerOver());
+  ASSERT_TRUE(xdotool("key --delay 150 b c"));
+  const Bitmap recorded = settledDialog(at, [&](const Bitmap& now) { return differing(now, recording, at, events) > 0; });
+  EXPECT_TRUE(recorded.valid()) << "the typed keys never showed in the event list";
+  click(layout::ID_KM_MACRO_RECORD, at);
+  const Bitmap stopped = settledDialog(at, [&](const Bitmap& now) { return !recordingShown(now); });
+  ASSERT_TRUE(stopped.valid()) << "the recording did not stop";
+  ASSERT_TRUE(gtk::saveScreenshot(std::string(PAVO_ARTIFACT_DIR) + "/keymap_macro_recorded_xvfb.png"));
+  EXPECT_GT(differing(stopped, named, at, events), 0) << "no recorded events in the list";
+  EXPECT_EQ(witness.keysSeen(), 0) << "keys typed during the recording reached another window";
+
+  // OK stores the macro for A; Write gives it to the keyboard.
+  click(layout::ID_KM_OK, at);
+  ASSERT_TRUE(waitUntil([] { return shownWindowOfSize(layout::kKeyMapWidth, layout::kKeyMapHeight).x < 0; }, 10000))
+      << "the dialog did not end";
+  ASSERT_TRUE(runToSuccess(layout::ID_WRITE_KEYS));
+  const std::map<int, std::string> written = recordsOf(state);
+  const std::vector<int> changed = differentRecords(defaults, written);
+  // Only A's entry changed: the recorded macro.
+  EXPECT_EQ(changed.size(), 1u) << testing::PrintToString(changed);
+
+  // The keyboard is free: a key typed now reaches the witness.
+  const std::string other = witness.window();
+  ASSERT_FALSE(other.empty());
+  ASSERT_TRUE(Witness::pointerOver());
+  xdotool("windowfocus --sync " + other);
+  ASSERT_TRUE(xdotool("key d"));
+  EXPECT_TRUE(waitUntil([&] { return witness.keysSeen() >= 1; }, 5000)) << "the keyboard stayed held";
+}
+
+TEST_F(ProgramMacroRecording, OnScreenKeyboardShowsInBothModes) {
+  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
+  ASSERT_TRUE(xdotool("mousemove 5 5"));
+  RunningProgram program(dir_ / "state", dir_ / "home");
+  ASSERT_TRUE(program.started());
+  ASSERT_TRUE(mainWindowShown());
+  ASSERT_TRUE(settledScreen([](const Bitmap&) { return true; }).valid());
+  const Point at = openKeyDialogForA();
+  ASSERT_GE(at.x, 0) << "no key assignment dialog";
+  ASSERT_TRUE(settledDialog(at, [](const Bitmap&) { return true; }).valid());
+  keepVirtualKeyboard(layout::ID_KM_SINGLE_VIRTUAL, at, "virtual_keyboard_single_program_xvfb.png");
+
+  // Combinations: the Combination choice, an entry to pick into, then the keyboard.
+  click(layout::ID_KM_COMBO, at);
+  const Bitmap combo = settledDialog(at, [](const Bitmap&) { return true; });
+  ASSERT_TRUE(combo.valid());
+  const layout::Box names = keyMapItemsBox(layout::ID_KM_COMBO_ROW_FIRST, layout::ID_KM_COMBO_ROW_LAST);
+  click(layout::ID_KM_COMBO_NEW, at);
+  ASSERT_TRUE(settledDialog(at, [&](const Bitmap& now) { return differing(now, combo, at, names) > 0; }).valid())
+      << "no new combination";
+  click(layout::ID_KM_LABEL_COMBO_LIST, at);
+  ASSERT_TRUE(settledDialog(at, [](const Bitmap&) { return true; }).valid());
+  keepVirtualKeyboard(layout::ID_KM_COMBO_VIRTUAL, at, "virtual_keyboard_combo_program_xvfb.png");
+}
 
 }  // namespace
 
