@@ -184,24 +184,34 @@ inline bool SameUnits(const char16_t* a, const char16_t* b, size_t n) {
 // characters without "[" or "]" (the other name-follow characters are not
 // plain) is what the walk reads there and is matched by no shorter name, and
 // with no name repeated none can match a pair before its own.
-bool ReadExpectedPairs(const char16_t* t, int from, int limit, const std::u16string_view* names,
-                       std::u16string_view* values, int count) {
+bool ReadExpectedPairs(const char16_t* t, int from, int limit, const XmlAttributeNames& set,
+                       std::u16string_view* values) {
   int p = from;
   if (p >= limit || !IsPlainNameChar(t[p])) return false;
   while (p < limit && IsPlainNameChar(t[p])) ++p;
-  for (int k = 0; k < count; ++k) {
-    const std::u16string_view want = names[k];
-    const int len = static_cast<int>(want.size());
-    if (p >= limit || !IsWs(t[p])) return false;
-    do ++p;
-    while (p < limit && IsWs(t[p]));
-    const int nameEnd = p + len;
-    if (nameEnd + 1 >= limit || t[nameEnd] != u'=' || !SameUnits(t + p, want.data(), want.size())) return false;
-    const char16_t quote = t[nameEnd + 1];
-    if (quote != u'"' && quote != u'\'') return false;
-    const int q = FindUnit(t, nameEnd + 2, limit, quote, quote, quote);
+  for (int k = 0; k < set.count; ++k) {
+    // Mostly the pair is as the program writes it: one compare.
+    const std::u16string& written = set.written[static_cast<size_t>(k)];
+    const int wlen = static_cast<int>(written.size());
+    int valueBegin;
+    char16_t quote = u'"';
+    if (wlen <= limit - p && SameUnits(t + p, written.data(), written.size())) {
+      valueBegin = p + wlen;
+    } else {
+      const std::u16string_view want = set.names[k];
+      const int len = static_cast<int>(want.size());
+      if (p >= limit || !IsWs(t[p])) return false;
+      do ++p;
+      while (p < limit && IsWs(t[p]));
+      const int nameEnd = p + len;
+      if (nameEnd + 1 >= limit || t[nameEnd] != u'=' || !SameUnits(t + p, want.data(), want.size())) return false;
+      quote = t[nameEnd + 1];
+      if (quote != u'"' && quote != u'\'') return false;
+      valueBegin = nameEnd + 2;
+    }
+    const int q = FindUnit(t, valueBegin, limit, quote, quote, quote);
     if (q >= limit) return false;
-    values[k] = std::u16string_view(t + nameEnd + 2, static_cast<size_t>(q - nameEnd - 2));
+    values[k] = std::u16string_view(t + valueBegin, static_cast<size_t>(q - valueBegin));
     p = q + 1;
   }
   // Nothing further but white space and the "/" of an empty-element tag.
@@ -315,14 +325,17 @@ char32_t ResolveName(std::u16string_view name) {
 
 }  // namespace
 
-std::u16string DecodeXmlEntities(std::u16string_view text, int count) {
-  size_t n = count < 0 ? text.size() : std::min(text.size(), static_cast<size_t>(count));
-  std::u16string out;
-  out.reserve(n);
+namespace {
+
+// Resolves the references in text into out (push_back and append(p, n)).
+// The result is never longer than the text.
+template <typename Out>
+void DecodeEntitiesTo(Out& out, std::u16string_view text) {
+  const size_t n = text.size();
   size_t i = 0;
   while (i < n) {
     size_t amp = text.find(u'&', i);
-    if (amp == std::u16string_view::npos || amp >= n) {
+    if (amp == std::u16string_view::npos) {
       out.append(text.data() + i, n - i);
       break;
     }
@@ -347,6 +360,26 @@ std::u16string DecodeXmlEntities(std::u16string_view text, int count) {
     }
     i = j + 1;
   }
+}
+
+// Units written into a caller's array that is long enough.
+struct UnitSpan {
+  char16_t* d;
+  size_t size = 0;
+  void push_back(char16_t c) { d[size++] = c; }
+  void append(const char16_t* p, size_t n) {
+    std::memcpy(d + size, p, n * sizeof(char16_t));
+    size += n;
+  }
+};
+
+}  // namespace
+
+std::u16string DecodeXmlEntities(std::u16string_view text, int count) {
+  size_t n = count < 0 ? text.size() : std::min(text.size(), static_cast<size_t>(count));
+  std::u16string out;
+  out.reserve(n);
+  DecodeEntitiesTo(out, text.substr(0, n));
   return out;
 }
 
@@ -390,6 +423,14 @@ XmlAttributeNames::XmlAttributeNames(const std::u16string_view* list, int n)
     });
     for (int j = 0; j < k && readInOrder; ++j) readInOrder = list[j] != want;
   }
+  if (!readInOrder) return;
+  written.reserve(static_cast<size_t>(n));
+  for (int k = 0; k < n; ++k) {
+    std::u16string w = u" ";
+    w.append(list[k]);
+    w += u"=\"";
+    written.push_back(std::move(w));
+  }
 }
 
 void CXmlDocument::GetRawAttributesAt(int index, const std::u16string_view* names, std::u16string_view* values,
@@ -410,8 +451,7 @@ void CXmlDocument::GetRawAttributesAt(int index, const XmlAttributeNames& set, s
   auto view = [t](int begin, int end) { return std::u16string_view(t + begin, static_cast<size_t>(end - begin)); };
   // One walk over a plain tag serves every name; others go one by one.
   constexpr int kMaxPairs = 32;
-  if (set.readInOrder && count < kMaxPairs && ReadExpectedPairs(t, r.start + 1, limit, names, values, count))
-    return;
+  if (set.readInOrder && count < kMaxPairs && ReadExpectedPairs(t, r.start + 1, limit, set, values)) return;
   for (int i = 0; i < count; ++i) values[i] = {};
   int pairs[kMaxPairs][3];
   int n = 0, tagNameEnd;
@@ -453,10 +493,18 @@ int RawAttributeInt(std::u16string_view raw) {
 }
 
 void AssignRawAttribute(std::u16string& out, std::u16string_view raw) {
-  if (raw.find(u'&') == std::u16string_view::npos)
+  constexpr size_t kShort = 64;
+  if (raw.find(u'&') == std::u16string_view::npos) {
     out.assign(raw);
-  else
+  } else if (raw.size() <= kShort) {
+    // Decoded on the stack, so a short result takes no more room than it needs.
+    char16_t units[kShort];
+    UnitSpan span{units};
+    DecodeEntitiesTo(span, raw);
+    out.assign(units, span.size);
+  } else {
     out = DecodeXmlEntities(raw);
+  }
 }
 
 void CXmlDocument::GetAttributesAt(int index, const std::u16string_view* names, std::u16string* values,
