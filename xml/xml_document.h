@@ -95,9 +95,6 @@ class XmlAttributeNames {
   // none repeated: a tag that holds exactly these names in this order is
   // read without the general walk.
   bool readInOrder;
-  // Each name as the program writes it, space before and quote after:
-  // ` name="`.
-  std::vector<std::u16string> written;
 };
 
 namespace pavo::xml_detail {

@@ -190,16 +190,15 @@ bool ReadExpectedPairs(const char16_t* t, int from, int limit, const XmlAttribut
   if (p >= limit || !IsPlainNameChar(t[p])) return false;
   while (p < limit && IsPlainNameChar(t[p])) ++p;
   for (int k = 0; k < set.count; ++k) {
-    // Mostly the pair is as the program writes it: one compare.
-    const std::u16string& written = set.written[static_cast<size_t>(k)];
-    const int wlen = static_cast<int>(written.size());
+    const std::u16string_view want = set.names[k];
+    const int len = static_cast<int>(want.size());
     int valueBegin;
     char16_t quote = u'"';
-    if (wlen <= limit - p && SameUnits(t + p, written.data(), written.size())) {
-      valueBegin = p + wlen;
+    // Mostly the pair is as the program writes it: ` name="`.
+    if (len + 3 <= limit - p && t[p] == u' ' && t[p + len + 1] == u'=' && t[p + len + 2] == u'"' &&
+        SameUnits(t + p + 1, want.data(), want.size())) {
+      valueBegin = p + len + 3;
     } else {
-      const std::u16string_view want = set.names[k];
-      const int len = static_cast<int>(want.size());
       if (p >= limit || !IsWs(t[p])) return false;
       do ++p;
       while (p < limit && IsWs(t[p]));
@@ -422,14 +421,6 @@ XmlAttributeNames::XmlAttributeNames(const std::u16string_view* list, int n)
       return IsPlainNameChar(c) && c != u'[' && c != u']';
     });
     for (int j = 0; j < k && readInOrder; ++j) readInOrder = list[j] != want;
-  }
-  if (!readInOrder) return;
-  written.reserve(static_cast<size_t>(n));
-  for (int k = 0; k < n; ++k) {
-    std::u16string w = u" ";
-    w.append(list[k]);
-    w += u"=\"";
-    written.push_back(std::move(w));
   }
 }
 
