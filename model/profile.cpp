@@ -103,8 +103,9 @@ bool CKeyboardConfig::SaveProfile(const std::u16string& path) const {
     // only once it is whole.
     if (!file.OpenFile(std::u16string_view(path))) return false;
     file.encoding = EncodingFromDeclaration(kDeclaration);
-    std::u16string text = kDeclaration;
-    CXmlWriter out(text, [&file](std::u16string_view part) { return file.WriteText(part); });
+    // Made as UTF-8, the encoding the declaration names, as it is written.
+    CXmlWriter out([&file](std::string_view part) { return file.WriteBytes(part); });
+    out.Markup(kDeclaration);
     out.Open(u"PAVO");
     for (const auto& [name, list] : sections) {
       out.Open(name);
