@@ -44,7 +44,7 @@ inline void Narrow4(char* d, uint64_t w) {
 
 // A name's UTF-8 at d. Names are short and nearly always ASCII: those of 4
 // to 16 units go in two overlapping moves.
-inline char* PutName(char* d, std::u16string_view name, bool& lost) {
+[[gnu::always_inline]] inline char* PutName(char* d, std::u16string_view name, bool& lost) {
   const char16_t* s = name.data();
   const std::size_t n = name.size();
 #if defined(__SSE2__)
@@ -72,11 +72,20 @@ inline char* PutName(char* d, std::u16string_view name, bool& lost) {
   return d + n;
 }
 
+// Most numbers in a document are single digits.
+[[gnu::always_inline]] inline char* PutInt(char* d, int value) {
+  if (static_cast<unsigned>(value) < 10) {
+    *d = static_cast<char>('0' + value);
+    return d + 1;
+  }
+  return pavo::str::writeInt(d, value);
+}
+
 // The characters an attribute value escapes: " & ' < >.
 constexpr uint64_t kEscaped = (1ull << '"') | (1ull << '&') | (1ull << '\'') | (1ull << '<') | (1ull << '>');
 
 // An attribute value's UTF-8 at d, escaped as AppendXmlEntities escapes it.
-inline char* PutValue(char* d, std::u16string_view value, bool& lost) {
+[[gnu::always_inline]] inline char* PutValue(char* d, std::u16string_view value, bool& lost) {
   const char16_t* s = value.data();
   const std::size_t n = value.size();
   std::size_t i = 0;
@@ -176,9 +185,56 @@ void CXmlWriter::Attribute(std::u16string_view name, int value) {
   *d++ = ' ';
   d = PutName(d, name, lost_);
   d = Put(d, "=\"", 2);
-  d = pavo::str::writeInt(d, value);
+  d = PutInt(d, value);
   *d++ = '"';
   at_ = d;
+}
+
+namespace {
+// Tag pieces are moved in blocks of this size.
+constexpr std::size_t kBlock = 16;
+}  // namespace
+
+CXmlWriter::Tag::Tag(std::u16string_view name, std::span<const std::u16string_view> names)
+    : name_(name), names_(names.begin(), names.end()) {
+  std::u16string piece = u"<";
+  piece += name;
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    if (k) piece += u'"';
+    piece += u' ';
+    piece += names[k];
+    piece += u"=\"";
+    bytes_ += pavo::text::encodeUtf8(piece);
+    ends_.push_back(bytes_.size());
+    piece.clear();
+  }
+  bytes_.append(kBlock, '\0');
+}
+
+void CXmlWriter::Open(const Tag& tag, std::span<const int> values) {
+  const std::size_t count = std::min(tag.names_.size(), values.size());
+  if (text_ || !count) {
+    Open(tag.name_);
+    for (std::size_t k = 0; k < count; ++k) Attribute(tag.names_[k], values[k]);
+    return;
+  }
+  const char* pieces = tag.bytes_.data();
+  char* d = Room(3 + tag.bytes_.size() + count * (pavo::str::kIntTextMax + 1));
+  if (inStartTag_) d = Put(d, ">\r\n", 3);
+  std::size_t start = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::size_t end = tag.ends_[k];
+    // Whole blocks, as far as the piece reaches: the room and the padding
+    // take what goes beyond.
+    for (std::size_t b = 0; b < end - start; b += kBlock) std::memcpy(d + b, pieces + start + b, kBlock);
+    d += end - start;
+    start = end;
+    d = PutInt(d, values[k]);
+  }
+  *d++ = '"';
+  at_ = d;
+  open_.push_back(tag.name_);
+  inStartTag_ = true;
 }
 
 void CXmlWriter::Close() {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,26 @@ class CXmlWriter {
   // On the element just opened, before any child.
   void Attribute(std::u16string_view name, std::u16string_view value);
   void Attribute(std::u16string_view name, int value);
+
+  // A start tag with number attributes, for elements written many times:
+  // its name and attribute names are encoded once. The views must outlive
+  // the tag.
+  class Tag {
+   public:
+    Tag(std::u16string_view name, std::span<const std::u16string_view> names);
+
+   private:
+    friend class CXmlWriter;
+    std::u16string_view name_;
+    std::vector<std::u16string_view> names_;
+    // UTF-8: "<name a=\"", then "\" b=\"" for each further name, padded at
+    // the end so that a piece may be moved in whole blocks.
+    std::string bytes_;
+    std::vector<std::size_t> ends_;  // where each piece ends in bytes_
+  };
+  // Open(tag's name), then Attribute(name k, values[k]) for each of the
+  // tag's names in order, as far as there are values.
+  void Open(const Tag& tag, std::span<const int> values);
   // Ends the innermost open element.
   void Close();
   int Depth() const { return static_cast<int>(open_.size()); }
