@@ -22,7 +22,6 @@ constexpr std::u16string_view kKeyFields[] = {u"ID", u"Level", u"Mode", u"HWCode
 
 int number(std::u16string_view raw) { return RawAttributeInt(raw); }
 
-
 // What a load gathers before it touches the model; whatever the file lacks
 // stays as built here.
 struct ProfileStaging {
