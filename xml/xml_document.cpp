@@ -735,24 +735,6 @@ std::u16string CXmlDocument::GetTagNameAt(int index) const {
   return documentText.substr(static_cast<size_t>(pos), static_cast<size_t>(len));
 }
 
-bool CXmlDocument::IntoElement() {
-  if (!ValidIndex(currentPos) || nodeKind != XML_NODE_ELEMENT) return false;
-  parentPos = currentPos;
-  currentPos = ValidIndex(childPos);
-  childPos = 0;
-  nodeKind = currentPos ? XML_NODE_ELEMENT : 0;
-  return true;
-}
-
-bool CXmlDocument::OutOfElement() {
-  if (!ValidIndex(parentPos)) return false;
-  childPos = currentPos;
-  currentPos = parentPos;
-  parentPos = records[currentPos].parent;
-  nodeKind = XML_NODE_ELEMENT;
-  return true;
-}
-
 namespace {
 
 enum PathKind { kPathInvalid, kPathAny, kPathName, kPathAbsolute, kPathAnywhere };

@@ -166,8 +166,23 @@ class CXmlDocument {
   bool IsDocumentWellFormed() const;
 
   bool FindElement(std::u16string_view nameOrPath = {});
-  bool IntoElement();
-  bool OutOfElement();
+  // Inline: a walk over many elements calls these at every step.
+  bool IntoElement() {
+    if (!ValidIndex(currentPos) || nodeKind != XML_NODE_ELEMENT) return false;
+    parentPos = currentPos;
+    currentPos = ValidIndex(childPos);
+    childPos = 0;
+    nodeKind = currentPos ? XML_NODE_ELEMENT : 0;
+    return true;
+  }
+  bool OutOfElement() {
+    if (!ValidIndex(parentPos)) return false;
+    childPos = currentPos;
+    currentPos = parentPos;
+    parentPos = records[currentPos].parent;
+    nodeKind = XML_NODE_ELEMENT;
+    return true;
+  }
   void ResetPosition() {
     currentPos = 0;
     childPos = 0;
