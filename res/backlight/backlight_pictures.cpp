@@ -18,20 +18,6 @@ const Rgb kAccent = hex(0xFF7A1A);
 const Rgb kTray = hex(0x1B1E23);
 const Rgb kTrayEdge = hex(0x30343D);
 
-// Hue 0..1 at full saturation.
-Rgb hue(double h) {
-  h = (h - std::floor(h)) * 6;
-  const double x = 1 - std::fabs(std::fmod(h, 2) - 1);
-  switch (static_cast<int>(h)) {
-    case 0: return {1, x, 0};
-    case 1: return {x, 1, 0};
-    case 2: return {0, 1, x};
-    case 3: return {0, x, 1};
-    case 4: return {x, 0, 1};
-    default: return {1, 0, x};
-  }
-}
-
 // The brand at the top left and a spectrum stroke under the title.
 void header(cairo_t* cr) {
   text(cr, "PAVO", 24, 14, 120, 30, 24, kText, true, Align::Left, 3);
