@@ -27,11 +27,15 @@
 #include "platform/strings/u16.h"
 #include "platform/ui/gtk/gtk_backend.h"
 #include "platform/ui/skin_module.h"
+#include "tests/support/xvfb_helpers.h"
 
 using namespace pavo::ui;
 namespace layout = pavo::layout;
 
 namespace {
+
+using pavo::testing::grabScreen;
+using pavo::testing::xdotool;
 
 // Bounding box of the pixels that are not black (the bare screen).
 Rect drawnArea(const Bitmap& screen) {
@@ -127,8 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Types, ProgramSmoke, testing::Values(Case{"503a", 1}, C
 
 // Clicks with the pointer at a screen point, through the X server.
 void clickAt(int x, int y) {
-  const std::string command = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_TRUE(xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1"));
 }
 
 int storedRecords(const std::filesystem::path& state) {
@@ -151,7 +154,7 @@ bool waitFor(const std::string& shot, const Bitmap& picture, Point origin, const
 }
 
 TEST(ProgramSmokeCommands, FirmwareDialogOpensAndWriteReachesTheKeyboard) {
-  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
+  if (!pavo::testing::xdotoolInstalled()) GTEST_SKIP() << "xdotool is not installed";
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("pavo-smoke-write-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
@@ -212,8 +215,6 @@ std::string outputOf(const std::string& command) {
   return text;
 }
 
-bool xdotool(const std::string& args) { return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0; }
-
 // The shown toplevel windows whose title is exactly title ("" when none).
 // xdotool matches names as a regular expression without regard to case, so
 // the titles are compared here.
@@ -235,12 +236,6 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   return true;
-}
-
-// The whole screen now; invalid when it could not be taken.
-Bitmap grab(const std::filesystem::path& scratch) {
-  if (!gtk::saveScreenshot(scratch.string())) return {};
-  return Bitmap::loadPng(scratch.string());
 }
 
 // Pixels of area (at origin) that differ between two screens.
@@ -358,7 +353,7 @@ class ProgramRoundTrip : public testing::Test {
     Bitmap last, now;
     const bool settled = waitUntil(
         [&] {
-          now = grab(scratch());
+          now = grabScreen(scratch().string());
           const bool same = now.valid() && last.valid() && differing(now, last, kMain, kKeyboard) == 0;
           last = now;
           return same && shown("Open").empty() && shown("Pavo").empty() && shows(now);
@@ -446,7 +441,7 @@ class ProgramRoundTrip : public testing::Test {
 };
 
 TEST_F(ProgramRoundTrip, OpenedProfileIsWrittenAndReadBackByTheNextStart) {
-  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
+  if (!pavo::testing::xdotoolInstalled()) GTEST_SKIP() << "xdotool is not installed";
   const std::filesystem::path profile = writeProfile();
   ASSERT_FALSE(profile.empty());
   const std::filesystem::path state = dir_ / "state";
@@ -539,7 +534,7 @@ class ProgramKeyDialog : public testing::TestWithParam<KeyDialogCase> {
     const layout::Box area{0, 0, layout::kKeyMapWidth, layout::kKeyMapHeight};
     const bool settled = waitUntil(
         [&] {
-          now = grab(dir_ / "screen.png");
+          now = grabScreen((dir_ / "screen.png").string());
           const bool same = now.valid() && last.valid() && differing(now, last, at, area) == 0;
           last = now;
           return same;
@@ -563,7 +558,7 @@ class ProgramKeyDialog : public testing::TestWithParam<KeyDialogCase> {
 };
 
 TEST_P(ProgramKeyDialog, KeyClickOpensTheDialogAndTabsShowThePages) {
-  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
+  if (!pavo::testing::xdotoolInstalled()) GTEST_SKIP() << "xdotool is not installed";
   const KeyDialogCase c = GetParam();
   SkinModule skin;
   ASSERT_TRUE(skin.load()) << skin.error();
@@ -703,7 +698,7 @@ class ProgramMacroRecording : public ProgramRoundTrip {
     const layout::Box whole{0, 0, layout::kKeyMapWidth, layout::kKeyMapHeight};
     const bool settled = waitUntil(
         [&] {
-          now = grab(scratch());
+          now = grabScreen(scratch().string());
           const bool same = now.valid() && last.valid() && differing(now, last, at, whole) == 0;
           last = now;
           return same && shows(now);
@@ -726,7 +721,7 @@ class ProgramMacroRecording : public ProgramRoundTrip {
     const layout::Box whole{0, 0, layout::kVirtualKeyboardWidth, layout::kVirtualKeyboardHeight};
     ASSERT_TRUE(waitUntil(
         [&] {
-          now = grab(scratch());
+          now = grabScreen(scratch().string());
           const bool same = now.valid() && last.valid() && differing(now, last, board, whole) == 0;
           last = now;
           return same;
@@ -753,7 +748,7 @@ class ProgramMacroRecording : public ProgramRoundTrip {
 };
 
 TEST_F(ProgramMacroRecording, TypedKeysAreRecordedHeldFromOtherWindowsAndWritten) {
-  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
+  if (!pavo::testing::xdotoolInstalled()) GTEST_SKIP() << "xdotool is not installed";
   if (std::system("command -v xev >/dev/null") != 0) GTEST_SKIP() << "xev is not installed";
   Witness witness(dir_ / "witness.log");
   ASSERT_TRUE(waitUntil([&] { return !witness.window().empty(); }, 10000)) << "the witness window never showed";
@@ -832,7 +827,7 @@ TEST_F(ProgramMacroRecording, TypedKeysAreRecordedHeldFromOtherWindowsAndWritten
 }
 
 TEST_F(ProgramMacroRecording, OnScreenKeyboardShowsInBothModes) {
-  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
+  if (!pavo::testing::xdotoolInstalled()) GTEST_SKIP() << "xdotool is not installed";
   ASSERT_TRUE(xdotool("mousemove 5 5"));
   RunningProgram program(dir_ / "state", dir_ / "home");
   ASSERT_TRUE(program.started());
@@ -857,12 +852,3 @@ TEST_F(ProgramMacroRecording, OnScreenKeyboardShowsInBothModes) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (!gtk::init(&argc, &argv)) {
-    std::fprintf(stderr, "no display to open\n");
-    return 1;
-  }
-  return RUN_ALL_TESTS();
-}
