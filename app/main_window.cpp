@@ -255,7 +255,9 @@ int CRixDlg::RunProgress(int operation) {
   if (keyboardLost_) progress.KeyboardLost();
   const int result = static_cast<int>(progress.DoModal());
   runningProgress_ = nullptr;
-  if (result == PROGRESS_FAILED) TellDeviceFailure(u"Keyboard transfer failed!");
+  // Captioned as the success box it stands in for, so that it is not taken
+  // for the main window (whose title is the program's name).
+  if (result == PROGRESS_FAILED) MessageBox(u"Keyboard transfer failed!", u"Pavo", MB_OK);
   return result;
 }
 

@@ -25,25 +25,27 @@ int CRixApp::DetectWithRetries(const std::function<int()>& detect, const std::fu
 }
 
 bool CRixApp::LoadSkin(int deviceType) {
+  auto refuse = [this] {
+    AfxMessageBox(fromUtf8(resourceModule.error() + "\nThe program cannot start without it and will end now."),
+                  MB_OK | MB_ICONERROR);
+  };
   if (!resourceModule.loaded() && !resourceModule.load()) {
-    AfxMessageBox(fromUtf8(resourceModule.error()));
+    refuse();
     return false;
   }
-  // Pictures of dialogs that are not there yet may be missing; the main
-  // window, the progress dialog and the firmware dialog need theirs. Only
-  // the main window's are drawn now, the others when a dialog first shows
-  // them.
-  auto optional = [this](int id) { return resourceModule.deferredBitmap(id); };
+  // Every dialog takes its size from its pictures, so none may be missing.
+  // Only the main window's are drawn now; the others only have their size
+  // asked and are drawn when a dialog is made with them.
   bool ok = true;
   auto require = [&](Bitmap b) {
     if (!b.valid() && ok) {
-      AfxMessageBox(fromUtf8(resourceModule.error()));
+      refuse();
       ok = false;
     }
     return b;
   };
   auto drawn = [&](int id) { return require(resourceModule.bitmap(id)); };
-  auto required = [&](int id) { return require(resourceModule.deferredBitmap(id)); };
+  auto later = [&](int id) { return require(resourceModule.deferredBitmap(id)); };
   using namespace pavo::layout;
   auto load = [](Bitmap (&bitmaps)[3], const BitmapIds& ids, auto&& take) {
     bitmaps[0] = take(ids.background);
@@ -51,15 +53,15 @@ bool CRixApp::LoadSkin(int deviceType) {
     bitmaps[2] = take(ids.pressed);
   };
   load(mainBitmaps, mainBitmapIds(deviceType), drawn);
-  for (int page = 1; page <= 7; ++page) load(keyMapPageBitmaps[page - 1], keyMapPageBitmapIds(page, deviceType), optional);
-  load(firmwareBitmaps, kFirmwareBitmapIds, required);
-  lightSettingsBitmaps[0] = optional(IDB_LIGHT_SETTINGS_BACKGROUND);
-  lightSettingsBitmaps[1] = optional(IDB_LIGHT_SETTINGS_ACTIVE);
-  scrollBarBitmap = optional(IDB_SCROLL_BAR);
-  load(progressBitmaps, kProgressBitmapIds, required);
-  multiSelectBitmaps[0] = optional(IDB_MULTI_SELECT_BACKGROUND);
-  multiSelectBitmaps[1] = optional(IDB_MULTI_SELECT_ACTIVE);
-  load(virtualKeyboardBitmaps, kVirtualKeyboardBitmapIds, optional);
+  for (int page = 1; page <= 7; ++page) load(keyMapPageBitmaps[page - 1], keyMapPageBitmapIds(page, deviceType), later);
+  load(firmwareBitmaps, kFirmwareBitmapIds, later);
+  lightSettingsBitmaps[0] = later(IDB_LIGHT_SETTINGS_BACKGROUND);
+  lightSettingsBitmaps[1] = later(IDB_LIGHT_SETTINGS_ACTIVE);
+  scrollBarBitmap = later(IDB_SCROLL_BAR);
+  load(progressBitmaps, kProgressBitmapIds, later);
+  multiSelectBitmaps[0] = later(IDB_MULTI_SELECT_BACKGROUND);
+  multiSelectBitmaps[1] = later(IDB_MULTI_SELECT_ACTIVE);
+  load(virtualKeyboardBitmaps, kVirtualKeyboardBitmapIds, later);
   ctlBrush = Brush{RGB(20, 20, 20)};
   for (int i = 0; i < kFontCount; ++i) fonts[i] = fontPixelHeight(i);
   return ok;

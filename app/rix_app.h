@@ -26,9 +26,9 @@ class CRixApp {
   int exitCode = 0;
 
   // Loads the skin module and the bitmaps of a device type, the brush and
-  // the fonts. False (with a message shown) when the module or a picture
-  // the main window or the progress dialog needs is missing. The main
-  // window's pictures are drawn now, every other one when first used.
+  // the fonts. False (with a message shown) when the module or any of the
+  // pictures is missing. The main window's pictures are drawn now, every
+  // other one when a dialog is made with it.
   bool LoadSkin(int deviceType);
   void FreeSkin();
 

@@ -37,6 +37,9 @@ bool CSkinScrollBar::Create(Window& parent, const Rect& rect, UINT style, int id
 
 void CSkinScrollBar::SetSkinBitmap(const Bitmap& bitmap) {
   skinBitmap_ = bitmap;
+  // A sheet drawn on first use is drawn now, while the dialog is made, so
+  // that the bar's first paint does not wait for it.
+  (void)skinBitmap_.pixels();
   cellSize_ = bitmap.valid() ? bitmap.width() / 9 : 0;
   if (!IsAlive() || cellSize_ <= 0) {
     Invalidate(false);

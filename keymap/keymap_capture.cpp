@@ -181,8 +181,9 @@ bool CRixDialogKeyMapSettings::StopCapture(int clickedId) {
     case Capture::Combo: writeBack(comboNames, comboKeys); break;
     case Capture::Macro:
       // The closing pause goes in before the write-back, so the entry holds
-      // the whole recording.
-      if (!macroEvents.IsAutoInterval && macroEvents.Count() < kMaxTimedItems) {
+      // the whole recording. It follows an event only: a pause alone would
+      // reach the keyboard as an event whose code is its milliseconds.
+      if (!macroEvents.IsAutoInterval && macroEvents.Count() > 0 && macroEvents.Count() < kMaxTimedItems) {
         macroEvents.SetItem(kAppend, pavo::str::formatDelay(kClosingDelayMs));
         AdjustScrollRange(&listScrollBar, 1);
         InvalidateItems(layout::ID_KM_EVENT_ROW_FIRST, layout::ID_KM_EVENT_ROW_LAST);

@@ -14,6 +14,8 @@ namespace {
 constexpr std::u16string_view kListFields[] = {u"SizeOfView", u"ViewStartAt", u"CursorPos", u"Cycles",
                                                u"IsAutoInterval", u"Delay", u"PlayMode"};
 constexpr std::u16string_view kItemFields[] = {u"ID", u"t1"};
+const XmlAttributeNames kListNames(kListFields);
+const XmlAttributeNames kItemNames(kItemFields);
 
 int number(std::u16string_view raw) { return RawAttributeInt(raw); }
 
@@ -25,7 +27,7 @@ bool readList(CXmlDocument& doc, CKeyList& list, int depth, long long& budget) {
   if (!doc.FindElement(u"List")) return true;
   if (depth > CKeyList::XML_DEPTH_LIMIT) return false;
   std::u16string_view v[std::size(kListFields)];
-  doc.GetRawAttributesAt(doc.currentPos, kListFields, v, static_cast<int>(std::size(kListFields)));
+  doc.GetRawAttributesAt(doc.currentPos, kListNames, v);
   list.SizeOfView = number(v[0]);
   list.ViewStartAt = number(v[1]);
   list.CursorPos = number(v[2]);
@@ -44,7 +46,7 @@ bool readList(CXmlDocument& doc, CKeyList& list, int depth, long long& budget) {
   list.subLists.reserve(static_cast<std::size_t>(children));
   std::u16string_view item[2];
   while (doc.FindElement(u"x")) {
-    doc.GetRawAttributesAt(doc.currentPos, kItemFields, item, 2);
+    doc.GetRawAttributesAt(doc.currentPos, kItemNames, item);
     const int id = number(item[0]);
     if (id < 0) continue;
     if (id >= CKeyList::XML_ITEM_LIMIT) return false;

@@ -832,7 +832,41 @@ PathKind ParsePath(std::u16string_view a) {
 
 }  // namespace
 
+namespace {
+
+// A name without any character that ends a name token or may follow a name:
+// an element matches it when its name token is the same text.
+bool IsSimpleName(std::u16string_view a) {
+  if (a.empty()) return false;
+  for (char16_t c : a)
+    if (IsNameTokenEnd(c) || IsNameFollow(c)) return false;
+  return true;
+}
+
+}  // namespace
+
 bool CXmlDocument::FindElement(std::u16string_view arg) {
+  if (IsSimpleName(arg)) {
+    // The usual case, a plain name: compared where each name stands.
+    const int n = static_cast<int>(documentText.size());
+    const char16_t* t = documentText.data();
+    const int len = static_cast<int>(arg.size());
+    int cur = ValidIndex(currentPos);
+    int e = cur ? records[cur].next : records[ValidIndex(parentPos)].firstChild;
+    for (; e; e = records[e].next) {
+      int i = std::clamp(records[e].start + 1, 0, n);
+      while (i < n && IsWs(t[i])) ++i;
+      if (len <= n - i && std::char_traits<char16_t>::compare(t + i, arg.data(), arg.size()) == 0 &&
+          (i + len == n || IsNameTokenEnd(t[i + len])))
+        break;
+    }
+    if (!e) return false;
+    currentPos = e;
+    parentPos = records[e].parent;
+    childPos = 0;
+    nodeKind = XML_NODE_ELEMENT;
+    return true;
+  }
   PathKind kind = ParsePath(arg);
   if (kind != kPathAny && kind != kPathName) return false;
   int cur = ValidIndex(currentPos);

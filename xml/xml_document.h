@@ -81,6 +81,22 @@ bool IsValidUtf8(const unsigned char* bytes, size_t count, bool* cutOff = nullpt
 // The encoding a text declares (XML declaration, or an HTML meta charset).
 std::u16string EncodingFromDeclaration(std::u16string_view text);
 
+// Attribute names that many tags are asked for alike (GetRawAttributesAt):
+// what the names allow is worked out once, not at every tag.
+class XmlAttributeNames {
+ public:
+  XmlAttributeNames(const std::u16string_view* list, int n);
+  template <size_t N>
+  explicit XmlAttributeNames(const std::u16string_view (&list)[N]) : XmlAttributeNames(list, static_cast<int>(N)) {}
+
+  const std::u16string_view* names;
+  int count;
+  // Every name non-empty, of plain characters other than "[" and "]", and
+  // none repeated: a tag that holds exactly these names in this order is
+  // read without the general walk.
+  bool readInOrder;
+};
+
 namespace pavo::xml_detail {
 struct AttrFound;
 struct OpenElement;
@@ -167,6 +183,7 @@ class CXmlDocument {
   // empty view for a missing one); valid until the text changes.
   void GetRawAttributesAt(int index, const std::u16string_view* names, std::u16string_view* values,
                           int count) const;
+  void GetRawAttributesAt(int index, const XmlAttributeNames& names, std::u16string_view* values) const;
   bool SetAttributeAt(int index, std::u16string_view name, std::u16string_view value);
   // Each in turn as SetAttributeAt sets it, the tag read once; false when
   // any of them was refused.

@@ -158,11 +158,32 @@ inline bool PlainNameMatches(const char16_t* t, int nameBegin, int nameEnd, std:
   return std::char_traits<char16_t>::compare(t + nameBegin, want.data(), len) == 0;
 }
 
-// A plain tag that holds exactly the names asked for, in that order, each
-// once: the values straight from the text, the names compared where they
-// stand instead of scanned. False (values undefined) for any other tag, or
-// when a name could also match another pair (then the first pair of that
-// name wins, which the general walk decides).
+// Whether n units at a and b are the same; names are short, so this beats a
+// call to memcmp.
+inline bool SameUnits(const char16_t* a, const char16_t* b, size_t n) {
+  if (n >= 4) {
+    uint64_t x, y;
+    for (size_t i = 0; i + 4 < n; i += 4) {
+      std::memcpy(&x, a + i, 8);
+      std::memcpy(&y, b + i, 8);
+      if (x != y) return false;
+    }
+    std::memcpy(&x, a + n - 4, 8);
+    std::memcpy(&y, b + n - 4, 8);
+    return x == y;
+  }
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+// A plain tag that holds exactly the names asked for, in that order: the
+// values straight from the text, the names compared where they stand
+// instead of scanned. False (values undefined) for any other tag. Only for
+// names that allow it (XmlAttributeNames::readInOrder): a name of plain
+// characters without "[" or "]" (the other name-follow characters are not
+// plain) is what the walk reads there and is matched by no shorter name, and
+// with no name repeated none can match a pair before its own.
 bool ReadExpectedPairs(const char16_t* t, int from, int limit, const std::u16string_view* names,
                        std::u16string_view* values, int count) {
   int p = from;
@@ -171,13 +192,11 @@ bool ReadExpectedPairs(const char16_t* t, int from, int limit, const std::u16str
   for (int k = 0; k < count; ++k) {
     const std::u16string_view want = names[k];
     const int len = static_cast<int>(want.size());
-    if (len == 0 || p >= limit || !IsWs(t[p])) return false;
+    if (p >= limit || !IsWs(t[p])) return false;
     do ++p;
     while (p < limit && IsWs(t[p]));
     const int nameEnd = p + len;
-    if (nameEnd + 1 >= limit || std::memcmp(t + p, want.data(), want.size() * sizeof(char16_t)) != 0 ||
-        t[nameEnd] != u'=')
-      return false;
+    if (nameEnd + 1 >= limit || t[nameEnd] != u'=' || !SameUnits(t + p, want.data(), want.size())) return false;
     const char16_t quote = t[nameEnd + 1];
     if (quote != u'"' && quote != u'\'') return false;
     const int q = FindUnit(t, nameEnd + 2, limit, quote, quote, quote);
@@ -187,22 +206,7 @@ bool ReadExpectedPairs(const char16_t* t, int from, int limit, const std::u16str
   }
   // Nothing further but white space and the "/" of an empty-element tag.
   while (p < limit && IsWs(t[p])) ++p;
-  if (p < limit && !(t[p] == u'/' && p + 1 == limit)) return false;
-  // The names as they stood must be the ones the walk reads, and none may
-  // match a pair before its own. A name of plain characters without "[" or
-  // "]" (the other name-follow characters are not plain) is matched by no
-  // shorter name, so only an equal one before it can take its place.
-  for (int k = 0; k < count; ++k) {
-    const std::u16string_view want = names[k];
-    unsigned other = 0;
-    for (char16_t c : want) other |= c < 64 || c == u'[' || c == u']';
-    if (other)
-      for (char16_t c : want)
-        if (!IsPlainNameChar(c) || c == u'[' || c == u']') return false;
-    for (int j = 0; j < k; ++j)
-      if (names[j] == want) return false;
-  }
-  return true;
+  return p == limit || (t[p] == u'/' && p + 1 == limit);
 }
 
 }  // namespace
@@ -377,8 +381,25 @@ std::u16string CXmlDocument::GetAttributeAt(int index, std::u16string_view name)
       std::u16string_view(documentText.data() + a.valueBegin, static_cast<size_t>(a.valueEnd - a.valueBegin)));
 }
 
+XmlAttributeNames::XmlAttributeNames(const std::u16string_view* list, int n)
+    : names(list), count(n), readInOrder(true) {
+  for (int k = 0; k < n && readInOrder; ++k) {
+    const std::u16string_view want = list[k];
+    readInOrder = !want.empty() && std::all_of(want.begin(), want.end(), [](char16_t c) {
+      return IsPlainNameChar(c) && c != u'[' && c != u']';
+    });
+    for (int j = 0; j < k && readInOrder; ++j) readInOrder = list[j] != want;
+  }
+}
+
 void CXmlDocument::GetRawAttributesAt(int index, const std::u16string_view* names, std::u16string_view* values,
                                      int count) const {
+  GetRawAttributesAt(index, XmlAttributeNames(names, count), values);
+}
+
+void CXmlDocument::GetRawAttributesAt(int index, const XmlAttributeNames& set, std::u16string_view* values) const {
+  const std::u16string_view* names = set.names;
+  const int count = set.count;
   for (int i = 0; i < count; ++i) values[i] = {};
   index = ValidIndex(index);
   if (!index || nodeKind != XML_NODE_ELEMENT) return;
@@ -389,7 +410,8 @@ void CXmlDocument::GetRawAttributesAt(int index, const std::u16string_view* name
   auto view = [t](int begin, int end) { return std::u16string_view(t + begin, static_cast<size_t>(end - begin)); };
   // One walk over a plain tag serves every name; others go one by one.
   constexpr int kMaxPairs = 32;
-  if (count < kMaxPairs && ReadExpectedPairs(t, r.start + 1, limit, names, values, count)) return;
+  if (set.readInOrder && count < kMaxPairs && ReadExpectedPairs(t, r.start + 1, limit, names, values, count))
+    return;
   for (int i = 0; i < count; ++i) values[i] = {};
   int pairs[kMaxPairs][3];
   int n = 0, tagNameEnd;

@@ -276,6 +276,8 @@ TEST_F(Commands, ClearKeepsTheChangedFlagWritingClearsIt) {
 
 TEST_F(Commands, AFailedTransferIsToldAndKeepsTheChangedFlag) {
   setFaults("unplug_after:40");
+  // The program's name as the real program has it, the main window's title.
+  SetAppName(u"pavo");
   prepare(1);
   run([&](CRixDlg& dlg) {
     theConfig.configDirty = 1;
@@ -283,7 +285,8 @@ TEST_F(Commands, AFailedTransferIsToldAndKeepsTheChangedFlag) {
     EXPECT_EQ(theConfig.configDirty, 1);
     ASSERT_FALSE(ui.messageBoxes().empty());
     EXPECT_EQ(ui.messageBoxes()[0].text, u"Keyboard transfer failed!");
-    EXPECT_EQ(ui.messageBoxes()[0].caption, AppName());
+    // Captioned as the success box, not as the main window.
+    EXPECT_EQ(ui.messageBoxes()[0].caption, u"Pavo");
     EXPECT_EQ(ui.messageBoxes()[0].type, MB_OK);
   });
 }

@@ -77,10 +77,27 @@ TEST_F(MainWindow, BitmapsFollowTheDeviceType) {
     EXPECT_EQ(theApp.mainBitmaps[2].pixels(),
               theApp.resourceModule.bitmap(layout::mainBitmapIds(type).pressed).pixels());
     EXPECT_EQ(theApp.progressBitmaps[2].pixels(), theApp.resourceModule.bitmap(141).pixels());
-    // Pictures of dialogs still to come may be missing; when there they follow the type.
     Bitmap p6 = theApp.resourceModule.bitmap(page6[type]);
-    EXPECT_EQ(theApp.keyMapPageBitmaps[5][0].pixels(), p6.valid() ? p6.pixels() : nullptr);
+    ASSERT_TRUE(p6.valid());
+    EXPECT_EQ(theApp.keyMapPageBitmaps[5][0].pixels(), p6.pixels());
   }
+}
+
+// Every dialog takes its size from its pictures: a skin module that lacks
+// any of them (here the on-screen keyboard's background) stops the start
+// with the reason, before a window opens.
+TEST_F(MainWindow, SkinWithoutAPictureStopsTheStart) {
+  ASSERT_TRUE(theApp.resourceModule.load(PAVO_INCOMPLETE_SKIN_DIR)) << theApp.resourceModule.error();
+  int shown = 0;
+  ui.onModal([&](Dialog&) { ++shown; });
+  EXPECT_FALSE(theApp.InitInstance());
+  EXPECT_EQ(theApp.exitCode, 1);
+  EXPECT_EQ(shown, 0);
+  EXPECT_FALSE(theApp.resourceModule.loaded());
+  ASSERT_EQ(ui.messageBoxes().size(), 1u);
+  const std::u16string& text = ui.messageBoxes()[0].text;
+  EXPECT_NE(text.find(u"has no bitmap 158."), std::u16string::npos) << toUtf8(text);
+  EXPECT_NE(text.find(u"cannot start"), std::u16string::npos) << toUtf8(text);
 }
 
 TEST_F(MainWindow, ScaleFromTheScreenHeight) {

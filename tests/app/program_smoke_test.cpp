@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -27,6 +28,7 @@
 #include "platform/strings/u16.h"
 #include "platform/ui/gtk/gtk_backend.h"
 #include "platform/ui/skin_module.h"
+#include "tests/simulator/keyboard_choice.h"
 #include "tests/support/xvfb_helpers.h"
 
 using namespace pavo::ui;
@@ -674,6 +676,31 @@ class Witness {
 
 class ProgramMacroRecording : public ProgramRoundTrip {
  protected:
+  // The key table a simulated keyboard kept in its state file, read into a
+  // model through the device library as the program reads it; null when the
+  // keyboard could not be opened.
+  static std::unique_ptr<CKeyboardConfig> readBack(const std::filesystem::path& state) {
+    pavo::testing::useSimulatedKeyboard("503a", state);
+    auto config = std::make_unique<CKeyboardConfig>();
+    config->deviceType = 1;
+    config->InitTables();
+    const bool opened = config->device.__createDev();
+    if (opened) config->ReadKeysFromDevice(0);
+    config->device.__closeDev();
+    pavo::testing::forgetSimulatedKeyboards();
+    if (!opened) config.reset();
+    return config;
+  }
+  // "<n ms>"
+  static bool isDelayItem(const std::u16string& item) {
+    if (item.size() < 6 || item.front() != u'<' || item.compare(item.size() - 4, 4, u" ms>") != 0) return false;
+    return std::all_of(item.begin() + 1, item.end() - 4, [](char16_t c) { return c >= u'0' && c <= u'9'; });
+  }
+  static std::vector<std::string> toUtf8Items(const std::vector<std::u16string>& items) {
+    std::vector<std::string> out;
+    for (const std::u16string& item : items) out.push_back(toUtf8(item));
+    return out;
+  }
   // Clicks key A until the key dialog shows; where it stands, {-1, -1} when it never did.
   Point openKeyDialogForA() {
     const int a = keyNamed(u"A");
@@ -814,8 +841,26 @@ TEST_F(ProgramMacroRecording, TypedKeysAreRecordedHeldFromOtherWindowsAndWritten
   ASSERT_TRUE(runToSuccess(layout::ID_WRITE_KEYS));
   const std::map<int, std::string> written = recordsOf(state);
   const std::vector<int> changed = differentRecords(defaults, written);
-  // Only A's entry changed: the recorded macro.
-  EXPECT_EQ(changed.size(), 1u) << testing::PrintToString(changed);
+  // Only A's entry on the top layer changed, and it holds the recorded
+  // macro: B and C pressed and released, a delay after each event but the
+  // last, played once.
+  const int a = keyNamed(u"A");
+  EXPECT_EQ(changed, std::vector<int>{a - 1});
+  const std::unique_ptr<CKeyboardConfig> kept = readBack(state);
+  ASSERT_NE(kept, nullptr) << "the keyboard's table could not be read back";
+  EXPECT_EQ(kept->keyMode[a * 2], KEY_MODE_MACRO);
+  const CKeyList& macro = kept->keyList[a * 2];
+  ASSERT_EQ(macro.items.size(), 7u) << testing::PrintToString(toUtf8Items(macro.items));
+  for (std::size_t j = 0; j < macro.items.size(); ++j) {
+    SCOPED_TRACE(j);
+    if (j % 2 == 1) {
+      EXPECT_TRUE(isDelayItem(macro.items[j])) << toUtf8(macro.items[j]);
+    } else {
+      EXPECT_EQ(macro.items[j], j < 4 ? u"B" : u"C");
+    }
+  }
+  EXPECT_FALSE(macro.IsAutoInterval);
+  EXPECT_EQ(macro.PlayMode, PLAY_TIMES);
 
   // The keyboard is free: a key typed now reaches the witness.
   const std::string other = witness.window();

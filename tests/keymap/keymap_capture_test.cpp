@@ -197,6 +197,25 @@ TEST_F(KeyCapture, MacroRecordsEventsWithTheDelaysBetweenThem) {
   }
 }
 
+// A closing pause alone would go to the keyboard as a macro of one event
+// whose code is the pause's 50 ms.
+TEST_F(KeyCapture, RecordingWithoutKeysLeavesTheMacroEmpty) {
+  EXPECT_EQ(open([&](CRixDialogKeyMapSettings& d) {
+              clickItem(d, layout::ID_KM_FIRST_TAB + 1);
+              clickItem(d, layout::ID_KM_MACRO_RECORD);
+              ASSERT_TRUE(d.macroRecording);
+              release(KEY_Z);  // held before the start: not counted
+              clickItem(d, layout::ID_KM_MACRO_RECORD);
+              EXPECT_FALSE(d.macroRecording);
+              EXPECT_EQ(d.macroEvents.Count(), 0);
+              EXPECT_EQ(entryOf(d.macroNames), Items{});
+              EXPECT_EQ(rangeOf(d.listScrollBar), 0);
+              clickItem(d, layout::ID_KM_OK);
+            }),
+            IDOK);
+  EXPECT_EQ(theConfig.keyMode[entry()], KEY_MODE_NONE);
+}
+
 TEST_F(KeyCapture, MacroDropsRepeatsAndStrayReleases) {
   open([&](CRixDialogKeyMapSettings& d) {
     start(d, layout::ID_KM_MACRO_RECORD);

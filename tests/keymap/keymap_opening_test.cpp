@@ -327,4 +327,51 @@ TEST_F(Opening, InvalidateItemsRepaintsConsecutiveSlots) {
   });
 }
 
+// Skin pictures are drawn on first use; the dialog draws those of the page
+// it opens on and the scroll bars' sheet while it is made, so that its first
+// paint (and a screenshot of it) never waits for them, also when it opens
+// on a page without scroll bars.
+TEST_F(Opening, PicturesAreDrawnWhileTheDialogIsMade) {
+  struct Case {
+    int mode;
+    int code;
+    int page;
+  };
+  for (const Case& c : {Case{KEY_MODE_SINGLE, 43, 1}, Case{KEY_MODE_MULTIMEDIA, 120, 4}}) {
+    SCOPED_TRACE(c.page);
+    forKey(7, 0);
+    theConfig.keyMode[entry()] = c.mode;
+    theConfig.keyHwCode[entry()] = c.code;
+    // Made pictures of the opened page and of the sheet, counted.
+    int made = 0;
+    auto counted = [&made](Bitmap& b) {
+      const Bitmap real = b;
+      ASSERT_TRUE(real.valid());
+      b = Bitmap::deferred(real.width(), real.height(), [&made, real] {
+        ++made;
+        return real;
+      });
+    };
+    for (Bitmap& b : theApp.keyMapPageBitmaps[c.page - 1]) counted(b);
+    counted(theApp.scrollBarBitmap);
+
+    struct Probe : CRixDialogKeyMapSettings {
+      explicit Probe(const int& count) : count_(count) {}
+      bool OnInitDialog() override {
+        const bool result = CRixDialogKeyMapSettings::OnInitDialog();
+        madeWhenBuilt = count_;
+        return result;
+      }
+      const int& count_;
+      int madeWhenBuilt = -1;
+    };
+    Probe dlg(made);
+    onDialog = [](CRixDialogKeyMapSettings& d) { d.OnItemCommand(layout::ID_KM_CANCEL); };
+    dlg.DoModal();
+    EXPECT_EQ(dlg.currentPage, c.page);
+    EXPECT_EQ(dlg.madeWhenBuilt, 4);
+    theApp.FreeSkin();
+  }
+}
+
 }  // namespace

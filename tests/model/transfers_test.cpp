@@ -178,6 +178,8 @@ TEST_F(DeviceTransfers, AssignmentsComeBackAsTheKeyboardKeepsThem) {
   ASSERT_TRUE(cfg->WriteKeysToDevice(0));
 
   auto back = openModel();
+  back->keyHwCode[2 * 2] = 43;
+  back->keyHwCode[6 * 2] = 44;
   ASSERT_TRUE(back->ReadKeysFromDevice(0));
   auto items = [&](int key, int layer) { return back->keyList[key * 2 + layer].items; };
   using Items = std::vector<std::u16string>;
@@ -185,6 +187,10 @@ TEST_F(DeviceTransfers, AssignmentsComeBackAsTheKeyboardKeepsThem) {
   EXPECT_EQ(back->keyMode[2 * 2], KEY_MODE_COMBO);
   EXPECT_EQ(items(2, 0), (Items{u"LCTRL", u"A"}));
   EXPECT_EQ(back->keyList[2 * 2].SizeOfView, 6);
+  // A key read back as a list keeps the code it had (the key dialog stores
+  // 0 there); no mode reads it.
+  EXPECT_EQ(back->keyHwCode[2 * 2], 43);
+  EXPECT_EQ(back->keyHwCode[6 * 2], 44);
   EXPECT_EQ(back->keyMode[3 * 2], KEY_MODE_SINGLE);
   EXPECT_EQ(back->keyHwCode[3 * 2], 43);
   EXPECT_EQ(back->keyMode[4 * 2], KEY_MODE_MOUSE);
