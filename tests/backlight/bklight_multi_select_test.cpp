@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "backlight_fixture.h"
 
 using namespace pavo::ui;
@@ -36,6 +38,41 @@ TEST_F(Panel, TickingAndUnticking) {
   };
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   EXPECT_TRUE(chooserInitial().empty());
+}
+
+// Each key ticks its own light index wherever inside it the button is let
+// go, and shows its ticked picture there, at every scale.
+TEST_F(Panel, EveryKeyTicksItself) {
+  for (float scale : {1.0f, 1.5f, 2.0f}) {
+    SCOPED_TRACE(scale);
+    preparePlain();
+    theConfig.uiScale = scale;
+    std::memset(theConfig.areaSelected, 0, sizeof theConfig.areaSelected);
+    CRixDialogBkLightMultiSelect dlg;
+    onPanel = [&](CRixDialogBkLightMultiSelect& p) {
+      for (const auto& key : layout::kLightKeys) {
+        // The key's first and last window pixels, and its middle.
+        const Rect r{ScaleValue(key.rect.left, scale), ScaleValue(key.rect.top, scale),
+                     ScaleValue(key.rect.right, scale), ScaleValue(key.rect.bottom, scale)};
+        const Point where[] = {{r.left, r.top}, {r.right - 1, r.bottom - 1}, {(r.left + r.right) / 2, r.top + 1}};
+        for (int n = 0; n < 3; ++n) {
+          click(p, where[n]);
+          ASSERT_EQ(theConfig.areaSelected[key.index], n % 2 == 0) << key.index << " click " << n;
+        }
+        const Point mid{(key.rect.left + key.rect.right) / 2, (key.rect.top + key.rect.bottom) / 2};
+        EXPECT_EQ(ui.picture(p.GetSafeHwnd()).colorAt(ScaleValue(mid.x, scale), ScaleValue(mid.y, scale)), kActive)
+            << key.index;
+      }
+      int ticked = 0;
+      for (bool t : theConfig.areaSelected) ticked += t;
+      EXPECT_EQ(ticked, layout::kBacklightKeyCount);
+      EXPECT_FALSE(theConfig.areaSelected[0]);
+      clickItem(p, item(p, layout::ID_MULTI_CLOSE));
+    };
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    theConfig.device.__closeDev();
+    theApp.FreeSkin();
+  }
 }
 
 TEST_F(Panel, SetColor) {

@@ -259,6 +259,30 @@ TEST_F(Settings, WriteEndsTheDialogWhateverTheKeyboardSays) {
   }
 }
 
+// A transfer the user cancels shows no box: Read keeps the working colours,
+// Write still ends the dialog with the colours in the model.
+TEST_F(Settings, CancelledTransfers) {
+  preparePlain();
+  setFaults("delay_ms:2");
+  theConfig.device.__closeDev();
+  ASSERT_TRUE(theConfig.device.__createDev());
+  onOther = [](Dialog& d) {
+    if (auto* progress = dynamic_cast<CRixDialogProgress*>(&d)) progress->OnCancel();
+  };
+  CRixDialogBkLightSettings dlg;
+  onSettings = [&](CRixDialogBkLightSettings& d) {
+    setColour(d.workColors, 9, 1, 2, 3);
+    const std::vector<int> work = colours(d.workColors);
+    clickItem(d, item(d, layout::ID_LIGHT_READ));
+    EXPECT_EQ(colours(d.workColors), work);
+    EXPECT_TRUE(d.IsModalRunning());
+    clickItem(d, item(d, layout::ID_LIGHT_WRITE));
+  };
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_TRUE(ui.messageBoxes().empty());
+  EXPECT_EQ(theConfig.areaColor[9][2], 3);
+}
+
 // Each key wears a two-pixel frame of its colour just outside its rectangle.
 TEST_F(Settings, KeyFramesInTheirColours) {
   preparePlain();
