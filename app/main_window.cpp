@@ -180,6 +180,10 @@ const char16_t* InLanguage(const char16_t* zhCn, const char16_t* enUs, const cha
 
 constexpr UINT kQuestion = MB_YESNO | MB_ICONQUESTION;
 
+const char16_t* SaveQuestion() {
+  return InLanguage(u"是否保存按键配置文件?", u"Save configuration file of key??", u"설정한 키를 저장하시겠습니까?");
+}
+
 }  // namespace
 
 // Counts the commands that talk to the keyboard, so that a lost keyboard
@@ -319,9 +323,7 @@ void CRixDlg::OnExit() {
                             u"해당 설정을 저장하지 않고 종료하시겠습니까?"),
                  u"Pavo", kQuestion) != IDYES)
     return;
-  if (MessageBox(InLanguage(u"是否保存按键配置文件?", u"Save configuration file of key??",
-                            u"설정한 키를 저장하시겠습니까?"),
-                 u"Pavo", kQuestion) == IDYES) {
+  if (MessageBox(SaveQuestion(), u"Pavo", kQuestion) == IDYES) {
     std::u16string path;
     const bool saved = !PromptProfile(false, path) || SaveProfileTo(path);
     Invalidate(false);
@@ -379,6 +381,12 @@ void CRixDlg::EndForLostKeyboard() {
   }
   KillTimer(kKeyboardLostTimer);
   MessageBox(u"Keyboard is not connected");
+  // Changes not written to the keyboard would end with the program; a
+  // profile can keep them.
+  while (theConfig.configDirty != 0 && MessageBox(SaveQuestion(), u"Pavo", kQuestion) == IDYES) {
+    std::u16string path;
+    if (!PromptProfile(false, path) || SaveProfileTo(path)) break;
+  }
   RemoveTrayIcon();
   PostQuitMessage(0);
 }

@@ -45,9 +45,9 @@ WPARAM CTransferWorker::IdleThreadProc(CKeyboardConfig&) {
 }
 
 WPARAM CTransferWorker::ReadAllThreadProc(CKeyboardConfig& config) {
-  if (!config.ReadKeysFromDevice(Target())) return DEVICE_DONE_FAILED;
-  if (!Pause(2000)) return DEVICE_DONE_STOPPED;
-  return resultOf(config.ReadLightFromDevice());
+  // A colour read that fails, or a stop in the pause, leaves the keys as
+  // they were too.
+  return resultOf(config.ReadAllFromDevice(Target(), [this] { return Pause(2000); }));
 }
 
 WPARAM CTransferWorker::WriteLightThreadProc(CKeyboardConfig& config) {

@@ -2,6 +2,7 @@
 // CKeyboardConfig: everything the user edits and everything more than one
 // dialog needs, in one object, theConfig.
 #include <array>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -81,6 +82,9 @@ class CKeyboardConfig {
   // deviceMutex for their exchange and change the model under modelMutex.
   bool WriteKeysToDevice(HWND progress);
   bool ReadKeysFromDevice(HWND progress);
+  // The keys, then between() (false calls the rest off), then the colours;
+  // the model takes both together, or neither.
+  bool ReadAllFromDevice(HWND progress, const std::function<bool()>& between);
   bool WriteLightToDevice();
   bool ReadLightFromDevice();
   bool ReadCountersFromDevice();

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -14,6 +15,38 @@ struct KeyStaging {
   int code[KEY_ENTRY_COUNT];
   CKeyList list[KEY_ENTRY_COUNT];
 };
+
+// The library's key table, as the keyboard sent it, decoded over a copy of
+// the model's entries.
+bool StageKeysFromDevice(CKeyboardConfig& config, KeyStaging& staging) {
+  {
+    std::lock_guard<std::mutex> lock(config.modelMutex);
+    for (int i = 0; i < KEY_ENTRY_COUNT; ++i) {
+      staging.mode[i] = config.keyMode[i];
+      staging.code[i] = config.keyHwCode[i];
+      staging.list[i] = config.keyList[i];
+    }
+  }
+  std::vector<int> array(KEY_ARRAY_LENGTH);
+  for (int layer = 0; layer < 2; ++layer) {
+    for (int key = 1; key <= KEY_COUNT; ++key) {
+      int i = key * 2 + layer;
+      if (!config.device.getKeyConfiguration(layer, key, array.data(), static_cast<int>(array.size())))
+        return false;
+      DecodeKeyArray(config, array.data(), array.size(), staging.mode[i], staging.code[i], staging.list[i]);
+    }
+  }
+  return true;
+}
+
+// Call with modelMutex held.
+void ApplyKeys(CKeyboardConfig& config, KeyStaging& staging) {
+  for (int i = 0; i < KEY_ENTRY_COUNT; ++i) {
+    config.keyMode[i] = staging.mode[i];
+    config.keyHwCode[i] = staging.code[i];
+    config.keyList[i] = std::move(staging.list[i]);
+  }
+}
 
 }  // namespace
 
@@ -42,33 +75,24 @@ bool CKeyboardConfig::WriteKeysToDevice(HWND progress) {
 bool CKeyboardConfig::ReadKeysFromDevice(HWND progress) {
   std::lock_guard<std::mutex> deviceLock(deviceMutex);
   if (!device.readKeyDefinationFromDev(progress)) return false;
-
   auto staging = std::make_unique<KeyStaging>();
-  {
-    std::lock_guard<std::mutex> lock(modelMutex);
-    for (int i = 0; i < KEY_ENTRY_COUNT; ++i) {
-      staging->mode[i] = keyMode[i];
-      staging->code[i] = keyHwCode[i];
-      staging->list[i] = keyList[i];
-    }
-  }
-  std::vector<int> array(KEY_ARRAY_LENGTH);
-  for (int layer = 0; layer < 2; ++layer) {
-    for (int key = 1; key <= KEY_COUNT; ++key) {
-      int i = key * 2 + layer;
-      if (!device.getKeyConfiguration(layer, key, array.data(), static_cast<int>(array.size())))
-        return false;
-      DecodeKeyArray(*this, array.data(), array.size(), staging->mode[i], staging->code[i],
-                     staging->list[i]);
-    }
-  }
-
+  if (!StageKeysFromDevice(*this, *staging)) return false;
   std::lock_guard<std::mutex> lock(modelMutex);
-  for (int i = 0; i < KEY_ENTRY_COUNT; ++i) {
-    keyMode[i] = staging->mode[i];
-    keyHwCode[i] = staging->code[i];
-    keyList[i] = std::move(staging->list[i]);
-  }
+  ApplyKeys(*this, *staging);
+  return true;
+}
+
+bool CKeyboardConfig::ReadAllFromDevice(HWND progress, const std::function<bool()>& between) {
+  std::lock_guard<std::mutex> deviceLock(deviceMutex);
+  if (!device.readKeyDefinationFromDev(progress)) return false;
+  if (between && !between()) return false;
+  int colors[LIGHT_TABLE_SIZE] = {};
+  if (!device.readKeyLightFromDev() || !device.getKeyboardLightArea(colors)) return false;
+  auto staging = std::make_unique<KeyStaging>();
+  if (!StageKeysFromDevice(*this, *staging)) return false;
+  std::lock_guard<std::mutex> lock(modelMutex);
+  ApplyKeys(*this, *staging);
+  DecodeLightArray(colors, areaColor);
   return true;
 }
 

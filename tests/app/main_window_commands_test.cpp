@@ -11,6 +11,7 @@
 #include "app/main_window.h"
 #include "app_fixture.h"
 #include "layout/main_window_layout.h"
+#include "platform/text/codepage.h"
 #include "platform/ui/help.h"
 
 using namespace pavo::ui;
@@ -411,6 +412,61 @@ TEST_F(Commands, LosingTheKeyboardEndsTheProgram) {
   EXPECT_EQ(boxTexts(), std::vector<std::u16string>{u"Keyboard is not connected"});
   EXPECT_EQ(ui.messageBoxes()[0].caption, AppName());
 }
+
+// Changes not yet written would go with the program: a profile can keep them
+// first. A failed save asks again; a cancelled file dialog or No ends. (A
+// quit lasts for the process's window layer: one case per test.)
+struct LostWithChanges {
+  const char* name;
+  int dirty;
+  std::vector<int> answers;
+  std::vector<const char*> files;  // nullptr: the file dialog is cancelled
+  std::vector<std::u16string> boxes;
+  bool saved;
+};
+
+void PrintTo(const LostWithChanges& c, std::ostream* out) { *out << c.name; }
+
+class LostKeyboardChanges : public Commands, public testing::WithParamInterface<LostWithChanges> {};
+
+TEST_P(LostKeyboardChanges, AreOfferedAProfileBeforeTheEnd) {
+  const LostWithChanges& c = GetParam();
+  prepare(1);
+  ui.scriptAnswers(c.answers);
+  std::vector<std::optional<std::string>> files;
+  for (const char* f : c.files) files.push_back(f ? std::optional<std::string>(path(f)) : std::nullopt);
+  desktop.scriptFiles(files);
+  const INT_PTR result = run([&](CRixDlg& dlg) {
+    theConfig.configDirty = c.dirty;
+    theConfig.keyMode[20 * 2] = KEY_MODE_MACRO;
+    noKeyboard();
+    dlg.PostMessage(WM_DEVICECHANGE, DBT_DEVICEREMOVECOMPLETE, 0);
+    ui.advance(1000);
+  });
+  EXPECT_EQ(result, -1);
+  EXPECT_TRUE(QuitRequested());
+  EXPECT_EQ(boxTexts(), c.boxes);
+  ASSERT_EQ(std::filesystem::exists(path("lost.pro")), c.saved);
+  if (c.saved) {
+    theConfig.keyMode[20 * 2] = KEY_MODE_NONE;
+    ASSERT_TRUE(theConfig.LoadProfile(pavo::text::decodeUtf8(path("lost.pro"))));
+    EXPECT_EQ(theConfig.keyMode[20 * 2], KEY_MODE_MACRO);
+  }
+}
+
+const std::u16string kLost = u"Keyboard is not connected";
+const std::u16string kSaveFailed = u"Can't save the profile file!";
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, LostKeyboardChanges,
+    testing::Values(LostWithChanges{"NothingChanged", 0, {}, {}, {kLost}, false},
+                    LostWithChanges{"No", 1, {IDOK, IDNO}, {}, {kLost, kSaveQuestion}, false},
+                    LostWithChanges{"YesCancelled", 1, {IDOK, IDYES}, {nullptr}, {kLost, kSaveQuestion}, false},
+                    LostWithChanges{"YesSaved", 1, {IDOK, IDYES}, {"lost.pro"}, {kLost, kSaveQuestion}, true},
+                    LostWithChanges{"FailedThenSaved", 1, {IDOK, IDYES, IDOK, IDYES},
+                                    {"no-such-folder/lost.pro", "lost.pro"},
+                                    {kLost, kSaveQuestion, kSaveFailed, kSaveQuestion}, true}),
+    [](const testing::TestParamInfo<LostWithChanges>& param) { return std::string(param.param.name); });
 
 // The keyboard leaves while a key write runs: the write fails at the
 // keyboard, or it went through before the keyboard left; a failure either

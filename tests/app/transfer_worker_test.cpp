@@ -151,6 +151,64 @@ TEST_F(Workers, AFailedTransferIsReportedAsFailed) {
   EXPECT_EQ(waitDone(78), DEVICE_DONE_FAILED);
 }
 
+// Read all takes the keys and the colours together: a colour read that fails,
+// or a stop in the pause between the two, leaves the keys as they were too.
+CTransferWorker* g_stopInPause = nullptr;
+void stopInPause(int ms) {
+  recordPause(ms);
+  if (g_stopInPause != nullptr) g_stopInPause->RequestStop();
+}
+
+TEST_F(Workers, ReadAllTakesKeysAndColoursTogetherOrNeither) {
+  struct Case {
+    const char* name;
+    const char* faults;
+    bool stopInPause;
+    WPARAM done;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"colours cut short", "short_table", false, DEVICE_DONE_FAILED, false},
+      {"stopped between", "", true, DEVICE_DONE_STOPPED, false},
+      {"both read", "", false, DEVICE_DONE_OK, true},
+  };
+  constexpr int kKey = 30 * 2;
+  // The keyboard holds the defaults and one colour.
+  config_->areaColor[5][0] = 10;
+  config_->areaColor[5][1] = 20;
+  config_->areaColor[5][2] = 30;
+  ASSERT_TRUE(config_->WriteKeysToDevice(0));
+  ASSERT_TRUE(config_->WriteLightToDevice());
+  const int storedMode = config_->keyMode[kKey];
+  ASSERT_NE(storedMode, KEY_MODE_NONE);
+  HWND window = 700;
+  for (const Case& c : cases) {
+    config_.reset();
+    if (*c.faults != 0)
+      setenv("PAVO_SIM_FAULTS", c.faults, 1);
+    else
+      unsetenv("PAVO_SIM_FAULTS");
+    config_ = std::make_unique<CKeyboardConfig>();
+    config_->deviceType = 1;
+    config_->InitTables();
+    config_->ResetToDefaults();
+    ASSERT_TRUE(config_->device.__createDev()) << c.name;
+    config_->keyMode[kKey] = KEY_MODE_NONE;
+    config_->areaColor[5][0] = config_->areaColor[5][1] = config_->areaColor[5][2] = 1;
+
+    CTransferWorker worker;
+    g_stopInPause = c.stopInPause ? &worker : nullptr;
+    CTransferWorker::SetPauseFunction(c.stopInPause ? stopInPause : recordPause);
+    ASSERT_TRUE(worker.Start(OP_READ_ALL, ++window, *config_)) << c.name;
+    EXPECT_EQ(waitDone(window), c.done) << c.name;
+    worker.Join();
+    g_stopInPause = nullptr;
+    EXPECT_EQ(config_->keyMode[kKey], c.taken ? storedMode : KEY_MODE_NONE) << c.name;
+    EXPECT_EQ(config_->areaColor[5][1], c.taken ? 20 : 1) << c.name;
+  }
+  CTransferWorker::SetPauseFunction(recordPause);
+}
+
 TEST_F(Workers, StopEndsThePauseAndTheJob) {
   CTransferWorker::SetPauseFunction(nullptr);  // the real, interruptible pause
   CTransferWorker worker;
