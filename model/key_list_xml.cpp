@@ -3,6 +3,7 @@
 // each holding the item's own <List>.
 #include <cstddef>
 #include <iterator>
+#include <span>
 #include <string_view>
 
 #include "model/key_list.h"
@@ -14,6 +15,8 @@ namespace {
 constexpr std::u16string_view kListFields[] = {u"SizeOfView", u"ViewStartAt", u"CursorPos", u"Cycles",
                                                u"IsAutoInterval", u"Delay", u"PlayMode"};
 constexpr std::u16string_view kItemFields[] = {u"ID", u"t1"};
+constexpr std::u16string_view kList = u"List";
+constexpr std::u16string_view kItem = u"x";
 const XmlAttributeNames kListNames(kListFields);
 const XmlAttributeNames kItemNames(kItemFields);
 
@@ -82,12 +85,13 @@ bool readList(CXmlDocument& doc, CKeyList& list, int depth, long long& budget) {
 }  // namespace
 
 void CKeyList::WriteXml(CXmlWriter& out) const {
-  out.Open(u"List");
+  static const CXmlWriter::Tag listTag(kList, kListFields);
+  static const CXmlWriter::Tag itemTag(kItem, std::span(kItemFields, 1));
   const int fields[] = {SizeOfView, ViewStartAt, CursorPos, Cycles, IsAutoInterval ? 1 : 0, Delay, PlayMode};
-  for (std::size_t k = 0; k < std::size(fields); ++k) out.Attribute(kListFields[k], fields[k]);
+  out.Open(listTag, fields);
   for (std::size_t i = 0; i < items.size(); ++i) {
-    out.Open(u"x");
-    out.Attribute(kItemFields[0], static_cast<int>(i));
+    const int id[] = {static_cast<int>(i)};
+    out.Open(itemTag, id);
     out.Attribute(kItemFields[1], items[i]);
     subLists[i].WriteXml(out);
     out.Close();

@@ -22,13 +22,6 @@ constexpr std::u16string_view kKeyFields[] = {u"ID", u"Level", u"Mode", u"HWCode
 
 int number(std::u16string_view raw) { return RawAttributeInt(raw); }
 
-// An element with four numbers as its attributes, in order.
-void writeInts(CXmlWriter& out, std::u16string_view name, const std::u16string_view (&names)[4],
-               const int (&numbers)[4]) {
-  out.Open(name);
-  for (int k = 0; k < 4; ++k) out.Attribute(names[k], numbers[k]);
-}
-
 // What a load gathers before it touches the model; whatever the file lacks
 // stays as built here.
 struct ProfileStaging {
@@ -103,8 +96,9 @@ bool CKeyboardConfig::SaveProfile(const std::u16string& path) const {
     // only once it is whole.
     if (!file.OpenFile(std::u16string_view(path))) return false;
     file.encoding = EncodingFromDeclaration(kDeclaration);
-    std::u16string text = kDeclaration;
-    CXmlWriter out(text, [&file](std::u16string_view part) { return file.WriteText(part); });
+    // Made as UTF-8, the encoding the declaration names, as it is written.
+    CXmlWriter out([&file](std::string_view part) { return file.WriteBytes(part); });
+    out.Markup(kDeclaration);
     out.Open(u"PAVO");
     for (const auto& [name, list] : sections) {
       out.Open(name);
@@ -113,17 +107,21 @@ bool CKeyboardConfig::SaveProfile(const std::u16string& path) const {
     }
 
     out.Open(u"BackgroundLightSettings");
+    static const CXmlWriter::Tag areaTag(u"AREA", kAreaFields);
     for (int i = 1; i < KEY_INDEX_COUNT; ++i) {
-      writeInts(out, u"AREA", kAreaFields, {i, areaColor[i][0], areaColor[i][1], areaColor[i][2]});
+      const int area[] = {i, areaColor[i][0], areaColor[i][1], areaColor[i][2]};
+      out.Open(areaTag, area);
       out.Close();
     }
     out.Close();
 
     out.Open(u"CurrentSettings");
+    static const CXmlWriter::Tag keyTag(u"KEY", kKeyFields);
     for (int key = 1; key < KEY_INDEX_COUNT; ++key) {
       for (int layer = 0; layer < 2; ++layer) {
         int e = key * 2 + layer;
-        writeInts(out, u"KEY", kKeyFields, {key, layer, keyMode[e], keyHwCode[e]});
+        const int fields[] = {key, layer, keyMode[e], keyHwCode[e]};
+        out.Open(keyTag, fields);
         out.Open(u"ComboKey");
         keyList[e].WriteXml(out);
         out.Close();

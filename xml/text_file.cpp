@@ -427,6 +427,11 @@ bool CXmlTextFile::WriteText(std::u16string_view textView) {
   return WriteBlock(bytes.data(), bytes.size(), bytes.size());
 }
 
+bool CXmlTextFile::WriteBytes(std::string_view bytes) {
+  log.clear();
+  return WriteBlock(bytes.data(), bytes.size(), bytes.size());
+}
+
 bool CXmlTextFile::CloseFile(bool commit) {
   if (fd_ < 0) return true;
   bool ok = true;

@@ -20,6 +20,8 @@ class CXmlTextFile {
   bool OpenFile(std::u16string_view path);
   bool ReadText(std::u16string& text);
   bool WriteText(std::u16string_view text);
+  // Bytes already in the file's encoding, written as they stand.
+  bool WriteBytes(std::string_view bytes);
   // Completes the transfer: syncs, closes, renames a written file into place
   // (or drops it when commit is false). False, with "file_error", on failure.
   bool CloseFile(bool commit = true);

@@ -18,19 +18,8 @@ std::size_t clampIndex(std::u16string_view text, int i) {
 }  // namespace
 
 void appendInt(std::u16string& out, int value) {
-  char16_t digits[11];
-  int n = 0;
-  // Unsigned, so that INT_MIN has a magnitude.
-  unsigned v = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-  do {
-    digits[n++] = static_cast<char16_t>(u'0' + v % 10);
-    v /= 10;
-  } while (v);
-  char16_t text[12];
-  int k = 0;
-  if (value < 0) text[k++] = u'-';
-  while (n) text[k++] = digits[--n];
-  out.append(text, static_cast<std::size_t>(k));
+  char16_t text[kIntTextMax];
+  out.append(text, static_cast<std::size_t>(writeInt(text, value) - text));
 }
 
 std::u16string formatInt(int value) {

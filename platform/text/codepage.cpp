@@ -134,51 +134,45 @@ std::string encodeUtf8(std::u16string_view text, bool* lost) {
   return out;
 }
 
-void encodeUtf8(std::u16string_view text, std::string& out, bool* lost) {
-  const char16_t* s = text.data();
-  const size_t n = text.size();
+namespace {
+
+#if defined(__SSE2__)
+// True when all eight units at s are ASCII.
+inline bool ascii8(const char16_t* s, __m128i& v) {
+  v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+  const __m128i high = _mm_and_si128(v, _mm_set1_epi16(static_cast<short>(0xFF80)));
+  return _mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) == 0xFFFF;
+}
+#endif
+
+// Units to bytes where every unit is known to be ASCII.
+inline void narrowAscii(char* d, const char16_t* s, size_t n) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 16 <= n; i += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(a, b));
+  }
+#endif
+  for (; i < n; ++i) d[i] = static_cast<char>(s[i]);
+}
+
+}  // namespace
+
+char* encodeUtf8To(char* d, const char16_t* s, size_t n, bool& lost) {
   auto isLow = [](uint32_t c) { return c >= 0xDC00 && c <= 0xDFFF; };
-  // The exact size first, so the output is allocated once and never grown.
-  size_t bytes = 0;
-  bool ascii = true;
-  for (size_t i = 0; i < n; ++i) {
-    while (i + 8 <= n) {
-      uint64_t w[2];
-      std::memcpy(w, s + i, 16);
-      if ((w[0] | w[1]) & 0xFF80FF80FF80FF80ull) break;
-      bytes += 8;
-      i += 8;
-    }
-    if (i >= n) break;
-    uint32_t c = s[i];
-    if (c >= 0x80) ascii = false;
-    if (c < 0x80) {
-      ++bytes;
-    } else if (c < 0x800) {
-      bytes += 2;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      if (c <= 0xDBFF && i + 1 < n && isLow(s[i + 1])) {
-        bytes += 4;
-        ++i;
-      } else {
-        ++bytes;
-      }
-    } else {
-      bytes += 3;
-    }
-  }
-  out.clear();
-  out.resize(bytes);
-  char* d = out.data();
-  if (ascii) {  // a narrowing copy
-    for (size_t k = 0; k < n; ++k) d[k] = static_cast<char>(s[k]);
-    if (lost) *lost = false;
-    return;
-  }
-  bool any = false;
   size_t i = 0;
   while (i < n) {
-    // Runs of ASCII, four units at a time.
+    // Runs of ASCII, eight units (SSE2) or four at a time.
+#if defined(__SSE2__)
+    __m128i v;
+    while (i + 8 <= n && ascii8(s + i, v)) {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(v, v));
+      d += 8;
+      i += 8;
+    }
+#else
     while (i + 4 <= n) {
       uint64_t w;
       std::memcpy(&w, s + i, 8);
@@ -190,6 +184,7 @@ void encodeUtf8(std::u16string_view text, std::string& out, bool* lost) {
       d += 4;
       i += 4;
     }
+#endif
     if (i >= n) break;
     uint32_t c = s[i++];
     if (c < 0x80) {
@@ -206,7 +201,7 @@ void encodeUtf8(std::u16string_view text, std::string& out, bool* lost) {
         *d++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         *d++ = static_cast<char>(0x80 | (cp & 0x3F));
       } else {
-        any = true;
+        lost = true;
         *d++ = '?';
       }
     } else {
@@ -215,6 +210,59 @@ void encodeUtf8(std::u16string_view text, std::string& out, bool* lost) {
       *d++ = static_cast<char>(0x80 | (c & 0x3F));
     }
   }
+  return d;
+}
+
+void encodeUtf8(std::u16string_view text, std::string& out, bool* lost) {
+  const char16_t* s = text.data();
+  const size_t n = text.size();
+  auto isLow = [](uint32_t c) { return c >= 0xDC00 && c <= 0xDFFF; };
+  // The exact size first, so the output is allocated once and never grown.
+  size_t bytes = 0;
+  bool ascii = true;
+  for (size_t i = 0; i < n; ++i) {
+#if defined(__SSE2__)
+    __m128i v;
+    while (i + 8 <= n && ascii8(s + i, v)) {
+      bytes += 8;
+      i += 8;
+    }
+#else
+    while (i + 8 <= n) {
+      uint64_t w[2];
+      std::memcpy(w, s + i, 16);
+      if ((w[0] | w[1]) & 0xFF80FF80FF80FF80ull) break;
+      bytes += 8;
+      i += 8;
+    }
+#endif
+    if (i >= n) break;
+    uint32_t c = s[i];
+    if (c < 0x80) {
+      ++bytes;
+      continue;
+    }
+    ascii = false;
+    if (c < 0x800) {
+      bytes += 2;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      if (c <= 0xDBFF && i + 1 < n && isLow(s[i + 1])) {
+        bytes += 4;
+        ++i;
+      } else {
+        ++bytes;
+      }
+    } else {
+      bytes += 3;
+    }
+  }
+  out.clear();
+  out.resize(bytes);
+  bool any = false;
+  if (ascii)
+    narrowAscii(out.data(), s, n);
+  else
+    encodeUtf8To(out.data(), s, n, any);
   if (lost) *lost = any;
 }
 

@@ -2,6 +2,7 @@
 // Code-page conversion: own UTF codecs, Windows-1252 as the ANSI code page,
 // iconv for the other code pages. Invalid input never fails a conversion:
 // it becomes U+FFFD when decoding and '?' (with the loss flag) when encoding.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,11 @@ void decodeUtf8Append(std::string_view bytes, std::u16string& out);
 std::string encodeUtf8(std::u16string_view text, bool* lost = nullptr);
 // The same into out, replacing what it held (its room is kept for reuse).
 void encodeUtf8(std::u16string_view text, std::string& out, bool* lost = nullptr);
+// The same for n units written at d, which has room for three bytes a unit
+// (kUtf8BytesPerUnit); gives the end of what was written. A lone surrogate
+// sets lost; lost is never cleared.
+constexpr std::size_t kUtf8BytesPerUnit = 3;
+char* encodeUtf8To(char* d, const char16_t* s, std::size_t n, bool& lost);
 
 // UTF-16 units from bytes; an odd last byte is dropped.
 std::u16string decodeUtf16(std::string_view bytes, bool bigEndian);

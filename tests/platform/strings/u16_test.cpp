@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 
 using namespace pavo::str;
 
@@ -16,6 +17,17 @@ TEST(WideStrings, FormatsNumbersAndDelays) {
   EXPECT_EQ(appended, u"x=1203");
   EXPECT_EQ(formatDelay(30), u"<30 ms>");
   EXPECT_EQ(formatDelay(-1), u"<-1 ms>");
+}
+
+TEST(WideStrings, FormatsEveryNumberOfDigits) {
+  for (long long magnitude = 1; magnitude <= 1000000000; magnitude *= 10) {
+    for (long long v : {magnitude - 1, magnitude, magnitude + 1, -magnitude, -magnitude + 1}) {
+      const std::string want = std::to_string(v);
+      EXPECT_EQ(formatInt(static_cast<int>(v)), std::u16string(want.begin(), want.end())) << v;
+      char narrow[kIntTextMax];
+      EXPECT_EQ(std::string(narrow, writeInt(narrow, static_cast<int>(v))), want);
+    }
+  }
 }
 
 TEST(WideStrings, ParsesDecimalLikeTheProfileReader) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 using namespace pavo::text;
 
 TEST(CodePage, Utf8DecodesInvalidInputToReplacements) {
@@ -29,6 +33,64 @@ TEST(CodePage, LoneSurrogatesBecomeQuestionMarks) {
   EXPECT_TRUE(lost);
   EXPECT_EQ(encodeUtf32(u"\U0001F600", true, &lost), std::string("\0\x01\xF6\x00", 4));
   EXPECT_FALSE(lost);
+}
+
+// Each unit by itself, as plainly as it can be said.
+std::string referenceUtf8(std::u16string_view s, bool& lost) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    uint32_t c = s[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF)
+      c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
+    else if (c >= 0xD800 && c <= 0xDFFF)
+      c = '?', lost = true;
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | c >> 6);
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | c >> 12);
+      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | c >> 18);
+      out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+// ASCII goes through in blocks: any other unit at any place in or beside a
+// block, a pair cut by a block's end included, must come out as itself.
+TEST(CodePage, Utf8EncodesEveryUnitWhereverItStands) {
+  const std::u16string odd[] = {u"\u00E9", u"\u20AC", u"\U0001F600", u"\xD800", u"\xDC00", u"\u007F\u0080",
+                                u"\uFFFF"};
+  std::string buffer;  // reused, as a file written in parts reuses it
+  for (size_t n = 0; n <= 40; ++n) {
+    std::u16string ascii;
+    for (size_t k = 0; k < n; ++k) ascii += static_cast<char16_t>(u' ' + (k * 7) % 95);
+    bool lost = true;
+    EXPECT_EQ(encodeUtf8(ascii, &lost), std::string(ascii.begin(), ascii.end()));
+    EXPECT_FALSE(lost);
+    for (const std::u16string& unit : odd) {
+      for (size_t at = 0; at <= n; ++at) {
+        std::u16string text = ascii;
+        text.insert(at, unit);
+        bool want = false, got = false;
+        const std::string expected = referenceUtf8(text, want);
+        encodeUtf8(text, buffer, &got);
+        ASSERT_EQ(buffer, expected) << n << " " << at;
+        EXPECT_EQ(got, want);
+        char out[200];
+        bool direct = false;
+        ASSERT_EQ(std::string(out, encodeUtf8To(out, text.data(), text.size(), direct)), expected);
+        EXPECT_EQ(direct, want);
+      }
+    }
+  }
 }
 
 TEST(CodePage, WideUnits) {
