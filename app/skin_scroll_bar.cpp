@@ -432,20 +432,48 @@ void AdjustScrollRange(CSkinScrollBar* bar, int delta) {
   bar->SetScrollInfo(info, true);
 }
 
+namespace {
+
+// One piece of a sheet cell stretched on its own into the scaled sheet, so
+// that nothing of its neighbours is smoothed in.
+void stretchPiece(Canvas& dc, const Rect& to, const Bitmap& sheet, const Rect& from) {
+  if (to.IsEmpty() || from.IsEmpty()) return;
+  Bitmap piece = Bitmap::blank(from.Width(), from.Height());
+  {
+    Canvas copy(piece);
+    copy.BitBlt(0, 0, from.Width(), from.Height(), sheet, from.left, from.top);
+  }
+  dc.StretchBlt(to.left, to.top, to.Width(), to.Height(), piece, 0, 0, from.Width(), from.Height());
+}
+
+}  // namespace
+
 Bitmap ScaleScrollBarSheet(const Bitmap& sheet, float scale) {
   const int c = sheet.valid() ? sheet.width() / 9 : 0;
   const int scaled = static_cast<int>(static_cast<float>(c) * scale);
   if (c <= 0 || scaled <= 0 || scaled == c) return sheet;
   Bitmap out = Bitmap::blank(9 * scaled, 3 * scaled);
   Canvas dc(out);
-  Bitmap cell = Bitmap::blank(c, c);
+  // The bar copies a thumb's ends as they stand and tiles what lies between,
+  // so a thumb cell keeps its ends kThumbCap long and only its middle grows
+  // along the bar: stretched whole, the ends would reach into the tiled
+  // part and show as bands across a long thumb.
+  const int k = kThumbCap;
+  const bool splitThumbs = c > 2 * k && scaled > 2 * k;
   for (int row = 0; row < 3; ++row) {
     for (int column = 0; column < 9; ++column) {
-      {
-        Canvas copy(cell);
-        copy.BitBlt(0, 0, c, c, sheet, column * c, row * c);
+      const int x = column * c, y = row * c, X = column * scaled, Y = row * scaled;
+      if (splitThumbs && column == 2) {  // vertical thumb: ends at top and bottom
+        stretchPiece(dc, {X, Y, X + scaled, Y + k}, sheet, {x, y, x + c, y + k});
+        stretchPiece(dc, {X, Y + k, X + scaled, Y + scaled - k}, sheet, {x, y + k, x + c, y + c - k});
+        stretchPiece(dc, {X, Y + scaled - k, X + scaled, Y + scaled}, sheet, {x, y + c - k, x + c, y + c});
+      } else if (splitThumbs && column == 6) {  // horizontal thumb: ends at left and right
+        stretchPiece(dc, {X, Y, X + k, Y + scaled}, sheet, {x, y, x + k, y + c});
+        stretchPiece(dc, {X + k, Y, X + scaled - k, Y + scaled}, sheet, {x + k, y, x + c - k, y + c});
+        stretchPiece(dc, {X + scaled - k, Y, X + scaled, Y + scaled}, sheet, {x + c - k, y, x + c, y + c});
+      } else {
+        stretchPiece(dc, {X, Y, X + scaled, Y + scaled}, sheet, {x, y, x + c, y + c});
       }
-      dc.StretchBlt(column * scaled, row * scaled, scaled, scaled, cell, 0, 0, c, c);
     }
   }
   return out;

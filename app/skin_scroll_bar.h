@@ -130,9 +130,10 @@ class CSkinScrollBar : public pavo::ui::Window {
   pavo::ui::COLORREF backColor_ = pavo::ui::RGB(20, 20, 20);
 };
 
-// The sheet with cells of side (int)(c * scale), each stretched on its own:
-// for a dialog that places its bars at a UI scale above 1 (the bar's
-// thickness follows its cell). At scale 1, or for an empty sheet, the sheet.
+// The sheet with cells of side (int)(c * scale), each stretched on its own
+// (a thumb cell keeps its 3-pixel ends and stretches its middle): for a
+// dialog that places its bars at a UI scale above 1 (the bar's thickness
+// follows its cell). At scale 1, or for an empty sheet, the sheet.
 pavo::ui::Bitmap ScaleScrollBarSheet(const pavo::ui::Bitmap& sheet, float scale);
 
 // Changes a bar's range by delta items (nMax += delta; a range that would

@@ -264,6 +264,31 @@ TEST_F(SkinScrollBarTest, SheetScaledCellByCell) {
   EXPECT_EQ(bar.GetWindowRect().Width(), 15);
 }
 
+// A thumb's ends stay 3 pixels long on a scaled sheet, so that a long thumb
+// drawn from it shows its ends once and an even middle.
+TEST_F(SkinScrollBarTest, ScaledSheetKeepsTheThumbEndsThreePixelsLong) {
+  for (float scale : {1.5f, 2.0f, 3.0f}) {
+    SCOPED_TRACE(scale);
+    const Bitmap big = ScaleScrollBarSheet(sheet, scale);
+    const int c = big.width() / 9;
+    for (int row = 0; row < 3; ++row) {
+      for (int d = 0; d < c; ++d) {
+        const COLORREF along = d < 3 ? firstCap(row) : d >= c - 3 ? secondCap(row) : cellColour(kThumb, row);
+        EXPECT_EQ(big.colorAt(2 * c + c / 2, row * c + d), along) << "vertical, row " << row << " at " << d;
+        const COLORREF across = d < 3 ? firstCap(row) : d >= c - 3 ? secondCap(row) : cellColour(6, row);
+        EXPECT_EQ(big.colorAt(6 * c + d, row * c + c / 2), across) << "horizontal, row " << row << " at " << d;
+      }
+    }
+  }
+  open(200, 28, 20, 0);
+  bar.SetSkinBitmap(ScaleScrollBarSheet(sheet, 2.0f));
+  setInfo(28, 20, 0);
+  ui.runUntilIdle();
+  const Rect thumb = bar.GetPartRect(CSkinScrollBar::kPartThumb);
+  ASSERT_GT(thumb.Height(), 60);
+  for (int y = thumb.top + 3; y < thumb.bottom - 3; ++y) EXPECT_EQ(shown(10, y), cellColour(kThumb, 0)) << "y " << y;
+}
+
 // ---- the thumb drag ----
 
 TEST_F(SkinScrollBarTest, DragMovesOnlyTheTrackPositionAndRepaintsTheStrip) {
