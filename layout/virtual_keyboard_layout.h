@@ -157,13 +157,7 @@ constexpr int virtualKeyHwCode(int id) { return id <= 173 ? id - 99 : id - 96; }
 
 constexpr ItemSpec vkItem(int id, Kind kind, Box rect, const char16_t* ko, const char16_t* zh, const char16_t* en,
                           int fontIndex = 13) {
-  ItemSpec s;
-  s.id = id;
-  s.kind = kind;
-  s.rect = rect;
-  s.korea = ko;
-  s.zhCn = zh;
-  s.enUs = en;
+  ItemSpec s = makeItem(id, kind, rect, ko, zh, en);
   s.fontIndex = fontIndex;
   return s;
 }

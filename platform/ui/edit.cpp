@@ -1,7 +1,5 @@
 #include "platform/ui/edit.h"
 
-#include <algorithm>
-
 namespace pavo::ui {
 
 Edit::~Edit() { Destroy(); }
@@ -14,12 +12,7 @@ bool Edit::Create(Window& parent, int id, const EditStyle& style) {
   parent_ = &parent;
   parent.edits_.push_back(this);
   id_ = id;
-  native_->setRect(rect_);
-  native_->setFont(font_);
-  native_->setColors(textColor_, bkColor_);
-  native_->setText(text_);
-  native_->setVisible(visible_);
-  native_->setEnabled(enabled_);
+  applyTo(*native_, text_);
   return true;
 }
 
@@ -37,18 +30,17 @@ void Edit::SetWindowText(const std::u16string& text) {
 std::u16string Edit::GetWindowText() const { return native_ ? native_->text() : text_; }
 
 void Edit::MoveWindow(int x, int y, int width, int height, bool) {
-  rect_ = {x, y, x + std::max(width, 0), y + std::max(height, 0)};
+  storeRect(x, y, width, height);
   if (native_) native_->setRect(rect_);
 }
 
 void Edit::SetFont(int fontIndex) {
-  font_ = std::clamp(fontIndex, 0, kFontCount - 1);
+  storeFont(fontIndex);
   if (native_) native_->setFont(font_);
 }
 
 void Edit::SetColors(COLORREF text, COLORREF background) {
-  textColor_ = text;
-  bkColor_ = background;
+  storeColors(text, background);
   if (native_) native_->setColors(text, background);
 }
 

@@ -46,12 +46,7 @@ bool LineEdit::Create(Window& parent, int id, const LineEditStyle& style) {
   Registry& r = registry();
   r.byHandle[hwnd_] = this;
   r.order.push_back(this);
-  native_->setRect(rect_);
-  native_->setFont(font_);
-  native_->setColors(textColor_, bkColor_);
-  native_->setText(u"");
-  native_->setVisible(true);
-  native_->setEnabled(true);
+  applyTo(*native_, u"");
   return true;
 }
 
@@ -99,18 +94,17 @@ void LineEdit::SetWindowText(const std::u16string& text) {
 std::u16string LineEdit::GetWindowText() const { return native_ != nullptr ? native_->text() : std::u16string(); }
 
 void LineEdit::MoveWindow(int x, int y, int width, int height, bool) {
-  rect_ = {x, y, x + std::max(width, 0), y + std::max(height, 0)};
+  storeRect(x, y, width, height);
   if (live()) native_->setRect(rect_);
 }
 
 void LineEdit::SetFont(int fontIndex) {
-  font_ = std::clamp(fontIndex, 0, kFontCount - 1);
+  storeFont(fontIndex);
   if (live()) native_->setFont(font_);
 }
 
 void LineEdit::SetColors(COLORREF text, COLORREF background) {
-  textColor_ = text;
-  bkColor_ = background;
+  storeColors(text, background);
   if (live()) native_->setColors(text, background);
 }
 

@@ -26,6 +26,7 @@
 #include <string>
 
 #include "platform/ui/controls_backend.h"
+#include "platform/ui/edit_look.h"
 #include "platform/ui/types.h"
 
 namespace pavo::ui {
@@ -36,7 +37,7 @@ constexpr int EN_SETFOCUS = 0x0100;
 constexpr int EN_KILLFOCUS = 0x0200;
 constexpr int EN_CHANGE = 0x0300;
 
-class LineEdit {
+class LineEdit : public EditLook {
  public:
   LineEdit() = default;
   ~LineEdit();
@@ -67,15 +68,10 @@ class LineEdit {
   Rect GetWindowRect() const { return rect_; }
 
   void SetFont(int fontIndex);
-  int GetFont() const { return font_; }
   void SetColors(COLORREF text, COLORREF background);
-  COLORREF TextColor() const { return textColor_; }
-  COLORREF BackgroundColor() const { return bkColor_; }
 
   void ShowWindow(int command);
-  bool IsWindowVisible() const { return visible_; }
   void EnableWindow(bool enable);
-  bool IsWindowEnabled() const { return enabled_; }
 
   // Gives the edit the keyboard focus (false when it is hidden or disabled).
   bool SetFocus();
@@ -111,12 +107,6 @@ class LineEdit {
   HWND parent_ = 0;
   int id_ = 0;
   LineEditStyle style_;
-  Rect rect_;
-  int font_ = 0;
-  COLORREF textColor_ = RGB(0, 0, 0);
-  COLORREF bkColor_ = RGB(255, 255, 255);
-  bool visible_ = true;
-  bool enabled_ = true;
   bool caret_ = true;
 };
 

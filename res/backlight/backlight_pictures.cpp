@@ -8,6 +8,7 @@
 
 #include "layout/backlight_layout.h"
 #include "layout/bitmap_ids.h"
+#include "res/paint/keycap.h"
 
 namespace pavo::skin {
 namespace {
@@ -17,20 +18,6 @@ using layout::Box;
 const Rgb kAccent = hex(0xFF7A1A);
 const Rgb kTray = hex(0x1B1E23);
 const Rgb kTrayEdge = hex(0x30343D);
-
-// Hue 0..1 at full saturation.
-Rgb hue(double h) {
-  h = (h - std::floor(h)) * 6;
-  const double x = 1 - std::fabs(std::fmod(h, 2) - 1);
-  switch (static_cast<int>(h)) {
-    case 0: return {1, x, 0};
-    case 1: return {x, 1, 0};
-    case 2: return {0, 1, x};
-    case 3: return {0, x, 1};
-    case 4: return {x, 0, 1};
-    default: return {1, 0, x};
-  }
-}
 
 // The brand at the top left and a spectrum stroke under the title.
 void header(cairo_t* cr) {
@@ -63,47 +50,14 @@ void header(cairo_t* cr) {
 
 // ---- keyboard ----
 
-struct Legend {
-  std::string top;
-  std::string bottom;  // empty: one line
-  double px;
-};
-
 Legend legendFor(const layout::LightKey& k) {
+  if (auto sign = signLegend(k.index, 11)) return *sign;
+  if (auto nav = navigationLegend(k.index)) return *nav;
   switch (k.index) {
-    case 14: return {"~", "`", 11};
-    case 25: return {"_", "-", 11};
-    case 26: return {"+", "=", 11};
-    case 39: return {"{", "[", 11};
-    case 40: return {"}", "]", 11};
-    case 41: return {"|", "\\", 11};
-    case 52: return {":", ";", 11};
-    case 53: return {"\"", "'", 11};
-    case 63: return {"<", ",", 11};
-    case 64: return {">", ".", 11};
-    case 65: return {"?", "/", 11};
     case 27: return {"Backspace", "", 11};
     case 42: return {"Caps", "", 11};
     case 70: return {"", "", 11};
-    case 73: return {"Menu", "", 10};
-    case 75: return {"PrtSc", "", 10};
-    case 76: return {"ScrLk", "", 10};
-    case 77: return {"Pause", "", 10};
-    case 78: return {"Ins", "", 11};
-    case 79: return {"Home", "", 10};
-    case 80: return {"PgUp", "", 10};
-    case 81: return {"Del", "", 11};
-    case 82: return {"End", "", 11};
-    case 83: return {"PgDn", "", 10};
-    case 84: return {"\u2191", "", 15};
-    case 85: return {"\u2190", "", 15};
-    case 86: return {"\u2193", "", 15};
-    case 87: return {"\u2192", "", 15};
     default: break;
-  }
-  if (k.index >= 15 && k.index <= 24) {
-    static const char* shifted[] = {"!", "@", "#", "$", "%", "^", "&", "*", "(", ")"};
-    return {shifted[k.index - 15], utf8(k.caption), 11};
   }
   const std::string s = utf8(k.caption);
   return {s, "", s.size() == 1 ? 15.0 : (s.size() <= 3 ? 12.0 : 11.0)};

@@ -194,19 +194,6 @@ void spark(const Pen& p, double x, double y, double r) {
   p.fill();
 }
 
-Rgb hueColour(double h) {
-  h = (h - std::floor(h)) * 6;
-  const double x = 1 - std::fabs(std::fmod(h, 2) - 1);
-  switch (static_cast<int>(h)) {
-    case 0: return {1, x, 0};
-    case 1: return {x, 1, 0};
-    case 2: return {0, 1, x};
-    case 3: return {0, x, 1};
-    case 4: return {x, 0, 1};
-    default: return {1, 0, x};
-  }
-}
-
 void sineWave(const Pen& p, double x0, double x1, double y, double amp, double periods) {
   const int steps = 40;
   for (int i = 0; i <= steps; ++i) {
@@ -607,7 +594,7 @@ void glyph(const Pen& p, int code) {
     case 148: {  // background colour: a key over coloured light
       for (int i = 0; i < 3; ++i) {
         roundedRect(cr, -11 + i * 6, 3, 6.5, 4, 1);
-        setColour(cr, hueColour(i / 3.0));
+        setColour(cr, hue(i / 3.0));
         cairo_fill(cr);
       }
       keycap(p, -9, -11, 14, 13);
@@ -618,7 +605,7 @@ void glyph(const Pen& p, int code) {
       for (int i = 0; i < 12; ++i) {
         cairo_new_sub_path(cr);
         cairo_arc(cr, -3, -3, 7.5, i * M_PI / 6, (i + 1) * M_PI / 6 + 0.03);
-        setColour(cr, hueColour(i / 12.0));
+        setColour(cr, hue(i / 12.0));
         cairo_set_line_width(cr, 4);
         cairo_stroke(cr);
       }
@@ -655,7 +642,7 @@ void glyph(const Pen& p, int code) {
       for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) {
           roundedRect(cr, -11 + c * 6.2, -11 + r * 6.2, 5, 5, 1);
-          setColour(cr, hueColour((r * 3 + c) / 9.0 + 0.05));
+          setColour(cr, hue((r * 3 + c) / 9.0 + 0.05));
           cairo_fill(cr);
         }
       p.badge();

@@ -32,46 +32,10 @@ Theme themeFor(int deviceType) {
 }
 
 Legend legendFor(int key, const char16_t* caption) {
-  switch (key) {
-    case 14: return {"~", "`", 12};
-    case 15: return {"!", "1", 12};
-    case 16: return {"@", "2", 12};
-    case 17: return {"#", "3", 12};
-    case 18: return {"$", "4", 12};
-    case 19: return {"%", "5", 12};
-    case 20: return {"^", "6", 12};
-    case 21: return {"&", "7", 12};
-    case 22: return {"*", "8", 12};
-    case 23: return {"(", "9", 12};
-    case 24: return {")", "0", 12};
-    case 25: return {"_", "-", 12};
-    case 26: return {"+", "=", 12};
-    case 39: return {"{", "[", 12};
-    case 40: return {"}", "]", 12};
-    case 41: return {"|", "\\", 12};
-    case 52: return {":", ";", 12};
-    case 53: return {"\"", "'", 12};
-    case 63: return {"<", ",", 12};
-    case 64: return {">", ".", 12};
-    case 65: return {"?", "/", 12};
-    case 42: return {"Caps", "", 11};
-    case 73: return {"Menu", "", 10};
-    case 75: return {"PrtSc", "", 10};
-    case 76: return {"ScrLk", "", 10};
-    case 77: return {"Pause", "", 10};
-    case 78: return {"Ins", "", 11};
-    case 79: return {"Home", "", 10};
-    case 80: return {"PgUp", "", 10};
-    case 81: return {"Del", "", 11};
-    case 82: return {"End", "", 11};
-    case 83: return {"PgDn", "", 10};
-    case 84: return {"\u2191", "", 15};
-    case 85: return {"\u2190", "", 15};
-    case 86: return {"\u2193", "", 15};
-    case 87: return {"\u2192", "", 15};
-    case 70: return {"", "", 11, true};
-    default: break;
-  }
+  if (auto sign = signLegend(key, 12)) return *sign;
+  if (auto nav = navigationLegend(key)) return *nav;
+  if (key == 42) return {"Caps", "", 11};
+  if (key == 70) return {"", "", 11, true};
   std::string s = utf8(caption);
   double px = s.size() == 1 ? 15 : (s.size() <= 3 ? 12 : 11);
   return {s, "", px};

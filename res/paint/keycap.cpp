@@ -4,6 +4,49 @@
 
 namespace pavo::skin {
 
+std::optional<Legend> signLegend(int key, double px) {
+  switch (key) {
+    case 14: return Legend{"~", "`", px};
+    case 25: return Legend{"_", "-", px};
+    case 26: return Legend{"+", "=", px};
+    case 39: return Legend{"{", "[", px};
+    case 40: return Legend{"}", "]", px};
+    case 41: return Legend{"|", "\\", px};
+    case 52: return Legend{":", ";", px};
+    case 53: return Legend{"\"", "'", px};
+    case 63: return Legend{"<", ",", px};
+    case 64: return Legend{">", ".", px};
+    case 65: return Legend{"?", "/", px};
+    default: break;
+  }
+  if (key >= 15 && key <= 24) {
+    static const char* shifted[] = {"!", "@", "#", "$", "%", "^", "&", "*", "(", ")"};
+    static const char* digits[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"};
+    return Legend{shifted[key - 15], digits[key - 15], px};
+  }
+  return std::nullopt;
+}
+
+std::optional<Legend> navigationLegend(int key) {
+  switch (key) {
+    case 73: return Legend{"Menu", "", 10};
+    case 75: return Legend{"PrtSc", "", 10};
+    case 76: return Legend{"ScrLk", "", 10};
+    case 77: return Legend{"Pause", "", 10};
+    case 78: return Legend{"Ins", "", 11};
+    case 79: return Legend{"Home", "", 10};
+    case 80: return Legend{"PgUp", "", 10};
+    case 81: return Legend{"Del", "", 11};
+    case 82: return Legend{"End", "", 11};
+    case 83: return Legend{"PgDn", "", 10};
+    case 84: return Legend{"\u2191", "", 15};
+    case 85: return Legend{"\u2190", "", 15};
+    case 86: return Legend{"\u2193", "", 15};
+    case 87: return Legend{"\u2192", "", 15};
+    default: return std::nullopt;
+  }
+}
+
 void keycap(cairo_t* cr, const layout::Box& cap, const Legend& legend, Look look, const KeycapStyle& style) {
   const Rgb accent = style.accent;
   const bool lit = style.pressedLit && look == Look::Pressed;

@@ -1,6 +1,7 @@
 #pragma once
 // A key cap as the keyboard pictures draw it: a skirt, a top face with a
 // soft gradient and the legend on the face, in the three looks of a picture.
+#include <optional>
 #include <string>
 
 #include "res/paint/paint.h"
@@ -22,6 +23,14 @@ struct KeycapStyle {
   // (a key that carries a function).
   bool pressedLit = false;
 };
+
+// The legends the keyboard pictures give alike, by the key's number:
+// - the digit and punctuation keys (14..65), the shifted sign above, at the
+//   size given;
+// - the keys over the arrows and the arrows (73..87) of the 87-key pictures.
+// nullopt for every other key.
+std::optional<Legend> signLegend(int key, double px);
+std::optional<Legend> navigationLegend(int key);
 
 // Draws the cap filling the box given.
 void keycap(cairo_t* cr, const layout::Box& cap, const Legend& legend, Look look, const KeycapStyle& style);

@@ -54,6 +54,19 @@ void setColour(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r
 
 Rgb mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 
+Rgb hue(double h) {
+  h = (h - std::floor(h)) * 6;
+  const double x = 1 - std::fabs(std::fmod(h, 2) - 1);
+  switch (static_cast<int>(h)) {
+    case 0: return {1, x, 0};
+    case 1: return {x, 1, 0};
+    case 2: return {0, 1, x};
+    case 3: return {0, x, 1};
+    case 4: return {x, 0, 1};
+    default: return {1, 0, x};
+  }
+}
+
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
   res::roundedPath(cr, x, y, w, h, r);
 }

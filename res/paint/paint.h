@@ -35,6 +35,8 @@ constexpr Rgb hex(std::uint32_t v) {
 
 void setColour(cairo_t* cr, Rgb c, double alpha = 1.0);
 Rgb mix(Rgb a, Rgb b, double t);
+// A hue 0..1 (taken round the circle) at full saturation.
+Rgb hue(double h);
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // Fills the current path (and keeps it) with a top-to-bottom blend.
 void fillVertical(cairo_t* cr, double top, double bottom, Rgb a, Rgb b);

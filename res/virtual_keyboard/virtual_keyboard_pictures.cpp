@@ -66,18 +66,9 @@ void paintVirtualKeyboard(cairo_t* cr, Look look) {
 }  // namespace
 
 Legend virtualKeyLegend(int hw) {
+  // The main block's HW codes are the keys' numbers.
+  if (auto sign = signLegend(hw, 11)) return *sign;
   switch (hw) {
-    case 14: return {"~", "`", 11};
-    case 25: return {"_", "-", 11};
-    case 26: return {"+", "=", 11};
-    case 39: return {"{", "[", 11};
-    case 40: return {"}", "]", 11};
-    case 41: return {"|", "\\", 11};
-    case 52: return {":", ";", 11};
-    case 53: return {"\"", "'", 11};
-    case 63: return {"<", ",", 11};
-    case 64: return {">", ".", 11};
-    case 65: return {"?", "/", 11};
     case 27: return {"Backspace", "", 10};
     case 42: return {"Caps", "", 10};
     case 70: return {"", "", 10, true};
@@ -103,11 +94,6 @@ Legend virtualKeyLegend(int hw) {
     case 106: return {"+", "", 13};
     case 107: return {"Enter", "", 8};
     default: break;
-  }
-  if (hw >= 15 && hw <= 24) {
-    static const char* shifted[] = {"!", "@", "#", "$", "%", "^", "&", "*", "(", ")"};
-    static const char* digits[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"};
-    return {shifted[hw - 15], digits[hw - 15], 11};
   }
   if (hw >= 94 && hw <= 103) {
     // Keypad digits, 7 8 9 / 4 5 6 / 1 2 3 / 0.

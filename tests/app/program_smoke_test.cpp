@@ -29,11 +29,15 @@
 #include "platform/ui/gtk/gtk_backend.h"
 #include "platform/ui/skin_module.h"
 #include "tests/simulator/keyboard_choice.h"
+#include "tests/support/xvfb_helpers.h"
 
 using namespace pavo::ui;
 namespace layout = pavo::layout;
 
 namespace {
+
+using pavo::testing::grabScreen;
+using pavo::testing::xdotool;
 
 // Bounding box of the pixels that are not black (the bare screen).
 Rect drawnArea(const Bitmap& screen) {
@@ -129,8 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Types, ProgramSmoke, testing::Values(Case{"503a", 1}, C
 
 // Clicks with the pointer at a screen point, through the X server.
 void clickAt(int x, int y) {
-  const std::string command = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_TRUE(xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1"));
 }
 
 int storedRecords(const std::filesystem::path& state) {
@@ -153,7 +156,7 @@ bool waitFor(const std::string& shot, const Bitmap& picture, Point origin, const
 }
 
 TEST(ProgramSmokeCommands, FirmwareDialogOpensAndWriteReachesTheKeyboard) {
-  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
+  if (!pavo::testing::xdotoolInstalled()) GTEST_SKIP() << "xdotool is not installed";
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("pavo-smoke-write-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
@@ -214,8 +217,6 @@ std::string outputOf(const std::string& command) {
   return text;
 }
 
-bool xdotool(const std::string& args) { return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0; }
-
 // The shown toplevel windows whose title is exactly title ("" when none).
 // xdotool matches names as a regular expression without regard to case, so
 // the titles are compared here.
@@ -237,12 +238,6 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   return true;
-}
-
-// The whole screen now; invalid when it could not be taken.
-Bitmap grab(const std::filesystem::path& scratch) {
-  if (!gtk::saveScreenshot(scratch.string())) return {};
-  return Bitmap::loadPng(scratch.string());
 }
 
 // Pixels of area (at origin) that differ between two screens.
@@ -360,7 +355,7 @@ class ProgramRoundTrip : public testing::Test {
     Bitmap last, now;
     const bool settled = waitUntil(
         [&] {
-          now = grab(scratch());
+          now = grabScreen(scratch().string());
           const bool same = now.valid() && last.valid() && differing(now, last, kMain, kKeyboard) == 0;
           last = now;
           return same && shown("Open").empty() && shown("Pavo").empty() && shows(now);
@@ -448,7 +443,7 @@ class ProgramRoundTrip : public testing::Test {
 };
 
 TEST_F(ProgramRoundTrip, OpenedProfileIsWrittenAndReadBackByTheNextStart) {
-  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
+  if (!pavo::testing::xdotoolInstalled()) GTEST_SKIP() << "xdotool is not installed";
   const std::filesystem::path profile = writeProfile();
   ASSERT_FALSE(profile.empty());
   const std::filesystem::path state = dir_ / "state";
@@ -541,7 +536,7 @@ class ProgramKeyDialog : public testing::TestWithParam<KeyDialogCase> {
     const layout::Box area{0, 0, layout::kKeyMapWidth, layout::kKeyMapHeight};
     const bool settled = waitUntil(
         [&] {
-          now = grab(dir_ / "screen.png");
+          now = grabScreen((dir_ / "screen.png").string());
           const bool same = now.valid() && last.valid() && differing(now, last, at, area) == 0;
           last = now;
           return same;
@@ -565,7 +560,7 @@ class ProgramKeyDialog : public testing::TestWithParam<KeyDialogCase> {
 };
 
 TEST_P(ProgramKeyDialog, KeyClickOpensTheDialogAndTabsShowThePages) {
-  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
+  if (!pavo::testing::xdotoolInstalled()) GTEST_SKIP() << "xdotool is not installed";
   const KeyDialogCase c = GetParam();
   SkinModule skin;
   ASSERT_TRUE(skin.load()) << skin.error();
@@ -685,9 +680,7 @@ class ProgramMacroRecording : public ProgramRoundTrip {
   // model through the device library as the program reads it; null when the
   // keyboard could not be opened.
   static std::unique_ptr<CKeyboardConfig> readBack(const std::filesystem::path& state) {
-    setenv("PAVO_KEYBOARD", "simulated:503a", 1);
-    setenv("PAVO_KEYBOARD_STATE", state.c_str(), 1);
-    pavo::testing::useSimulatedKeyboards();
+    pavo::testing::useSimulatedKeyboard("503a", state);
     auto config = std::make_unique<CKeyboardConfig>();
     config->deviceType = 1;
     config->InitTables();
@@ -732,7 +725,7 @@ class ProgramMacroRecording : public ProgramRoundTrip {
     const layout::Box whole{0, 0, layout::kKeyMapWidth, layout::kKeyMapHeight};
     const bool settled = waitUntil(
         [&] {
-          now = grab(scratch());
+          now = grabScreen(scratch().string());
           const bool same = now.valid() && last.valid() && differing(now, last, at, whole) == 0;
           last = now;
           return same && shows(now);
@@ -755,7 +748,7 @@ class ProgramMacroRecording : public ProgramRoundTrip {
     const layout::Box whole{0, 0, layout::kVirtualKeyboardWidth, layout::kVirtualKeyboardHeight};
     ASSERT_TRUE(waitUntil(
         [&] {
-          now = grab(scratch());
+          now = grabScreen(scratch().string());
           const bool same = now.valid() && last.valid() && differing(now, last, board, whole) == 0;
           last = now;
           return same;
@@ -782,7 +775,7 @@ class ProgramMacroRecording : public ProgramRoundTrip {
 };
 
 TEST_F(ProgramMacroRecording, TypedKeysAreRecordedHeldFromOtherWindowsAndWritten) {
-  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
+  if (!pavo::testing::xdotoolInstalled()) GTEST_SKIP() << "xdotool is not installed";
   if (std::system("command -v xev >/dev/null") != 0) GTEST_SKIP() << "xev is not installed";
   Witness witness(dir_ / "witness.log");
   ASSERT_TRUE(waitUntil([&] { return !witness.window().empty(); }, 10000)) << "the witness window never showed";
@@ -879,7 +872,7 @@ TEST_F(ProgramMacroRecording, TypedKeysAreRecordedHeldFromOtherWindowsAndWritten
 }
 
 TEST_F(ProgramMacroRecording, OnScreenKeyboardShowsInBothModes) {
-  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
+  if (!pavo::testing::xdotoolInstalled()) GTEST_SKIP() << "xdotool is not installed";
   ASSERT_TRUE(xdotool("mousemove 5 5"));
   RunningProgram program(dir_ / "state", dir_ / "home");
   ASSERT_TRUE(program.started());
@@ -904,12 +897,3 @@ TEST_F(ProgramMacroRecording, OnScreenKeyboardShowsInBothModes) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (!gtk::init(&argc, &argv)) {
-    std::fprintf(stderr, "no display to open\n");
-    return 1;
-  }
-  return RUN_ALL_TESTS();
-}

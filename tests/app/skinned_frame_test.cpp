@@ -11,6 +11,7 @@
 #include "app/progress_dialog.h"
 #include "app_fixture.h"
 #include "layout/main_window_layout.h"
+#include "tests/support/picture_compare.h"
 
 using namespace pavo::ui;
 namespace layout = pavo::layout;
@@ -19,26 +20,10 @@ namespace {
 
 using SkinnedFrame = AppTest;
 
-// Pixels that differ between two pictures of one size (-1: sizes differ).
-int differing(const Bitmap& a, const Bitmap& b) {
-  if (!a.valid() || !b.valid() || a.width() != b.width() || a.height() != b.height()) return -1;
-  int n = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
-  return n;
-}
-
 // The picture as the frame drew it before composing moved to window
-// resolution, kept in tests/app/data. PAVO_WRITE_PICTURES=<dir> writes the
-// pictures shown now instead.
+// resolution, kept in tests/app/data.
 void expectUnchanged(const Bitmap& shown, const std::string& name) {
-  if (const char* dir = getenv("PAVO_WRITE_PICTURES")) {
-    ASSERT_TRUE(shown.savePng(std::string(dir) + "/" + name));
-    return;
-  }
-  const Bitmap before = Bitmap::loadPng(std::string(PAVO_TEST_DATA) + "/" + name);
-  ASSERT_TRUE(before.valid()) << name;
-  EXPECT_EQ(differing(shown, before), 0) << name;
+  pavo::testing::expectUnchangedPicture(shown, PAVO_TEST_DATA, name);
 }
 
 TEST_F(SkinnedFrame, PicturesAtScaleOneAreTheOnesDrawnBefore) {
@@ -157,7 +142,7 @@ TEST_F(SkinnedFrame, HoverRepaintsOnlyTheItemsItChangesAndMatchesAFullPaint) {
       d.Invalidate();
       ui.runUntilIdle();
       EXPECT_EQ(ui.lastPainted(h), d.GetClientRect());
-      EXPECT_EQ(differing(partial, ui.picture(h)), 0);
+      EXPECT_EQ(pavo::testing::differingPixels(partial, ui.picture(h)), 0);
       d.EndDialog(IDOK);
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);

@@ -2,7 +2,6 @@
 // a few colours set: each must show its own picture; the screenshots stay in
 // the artefacts folder.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -15,62 +14,24 @@
 #include "backlight/bklight_settings_dialog.h"
 #include "layout/backlight_layout.h"
 #include "model/keyboard_config.h"
-#include "platform/ui/gtk/gtk_backend.h"
 #include "tests/simulator/keyboard_choice.h"
+#include "tests/support/xvfb_helpers.h"
 
 using namespace pavo::ui;
 namespace layout = pavo::layout;
 
 namespace {
 
-constexpr UINT_PTR kShotTimer = 77;
-
-// Share of the window's pixels that the screen shows as painted.
-double shownShare(const Bitmap& screen, const Rect& where, const Bitmap& painted) {
-  int same = 0, all = 0;
-  for (int y = 0; y < painted.height(); ++y)
-    for (int x = 0; x < painted.width(); ++x) {
-      ++all;
-      same += screen.colorAt(where.left + x, where.top + y) == painted.colorAt(x, y);
-    }
-  return all ? static_cast<double>(same) / all : 0;
-}
-
 // Takes screenshots until the window shows its picture, keeps the window's
-// part of the last one and ends the dialog.
+// part of the last one and ends the dialog; prepare runs once it is shown.
 template <class Base>
-class Shot : public Base {
+class Shot : public pavo::testing::ScreenshotDialog<Base> {
  public:
   std::function<void(Base&)> prepare;
-  std::string path;
-  double share = 0;
-  int tries = 0;
 
-  bool OnInitDialog() override {
-    Base::OnInitDialog();
+ protected:
+  void shown() override {
     if (prepare) prepare(*this);
-    this->SetTimer(kShotTimer, 300);
-    return true;
-  }
-  void OnTimer(UINT_PTR id) override {
-    if (id != kShotTimer) return Base::OnTimer(id);
-    const std::string whole = path + ".screen.png";
-    if (gtk::saveScreenshot(whole)) {
-      Bitmap screen = Bitmap::loadPng(whole);
-      const Rect r = this->GetWindowRect();
-      share = shownShare(screen, r, this->Picture());
-      Bitmap crop = Bitmap::create(r.Width(), r.Height());
-      {
-        Canvas c(crop);
-        c.BitBlt(0, 0, r.Width(), r.Height(), screen, r.left, r.top);
-      }
-      crop.savePng(path);
-      std::filesystem::remove(whole);
-    }
-    if (share > 0.97 || ++tries >= 20) {
-      this->KillTimer(kShotTimer);
-      this->EndDialog(IDCANCEL);
-    }
   }
 };
 
@@ -80,9 +41,7 @@ class Screenshots : public testing::TestWithParam<const char*> {
     dir_ = std::filesystem::temp_directory_path() / ("pavo-backlight-shot-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir_);
     std::filesystem::create_directories(PAVO_ARTIFACT_DIR);
-    setenv("PAVO_KEYBOARD", "simulated:503a", 1);
-    setenv("PAVO_KEYBOARD_STATE", (dir_ / "state").c_str(), 1);
-    pavo::testing::useSimulatedKeyboards();
+    pavo::testing::useSimulatedKeyboard("503a", dir_ / "state");
     theConfig.InitTables();
     theConfig.deviceType = 1;
     theConfig.uiScale = 1.0f;
@@ -100,9 +59,7 @@ class Screenshots : public testing::TestWithParam<const char*> {
     theConfig.device.__closeDev();
     theApp.FreeSkin();
     std::memset(theConfig.areaColor, 0, sizeof theConfig.areaColor);
-    unsetenv("PAVO_KEYBOARD");
-    unsetenv("PAVO_KEYBOARD_STATE");
-    pavo::testing::resetKeyboards();
+    pavo::testing::forgetSimulatedKeyboards();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }

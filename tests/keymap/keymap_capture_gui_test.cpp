@@ -2,11 +2,9 @@
 // xdotool while the recording runs reach the dialog and no other window,
 // and the keyboard is free again once the dialog has ended.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -19,8 +17,8 @@
 #include "model/keyboard_config.h"
 #include "platform/keys/capture.h"
 #include "platform/msg/post.h"
-#include "platform/ui/gtk/gtk_backend.h"
 #include "tests/simulator/keyboard_choice.h"
+#include "tests/support/xvfb_helpers.h"
 #include "x_client.h"
 
 using namespace pavo::ui;
@@ -28,9 +26,9 @@ namespace layout = pavo::layout;
 
 namespace {
 
-constexpr UINT_PTR kStepTimer = 61;
+using pavo::testing::xdotool;
 
-int xdotool(const std::string& args) { return std::system(("xdotool " + args).c_str()); }
+constexpr UINT_PTR kStepTimer = 61;
 
 // A window of another kind that counts the keys it is given.
 class Other : public Window {
@@ -66,7 +64,7 @@ class Recording : public CRixDialogKeyMapSettings {
       StartCapture(layout::ID_KM_MACRO_RECORD);
       keyboardHeld = !pavo::test::keyboardFree();
       // The pointer over the other window, which would take the keys.
-      typed = xdotool("mousemove 160 140") == 0 && xdotool("key a b") == 0;
+      typed = xdotool("mousemove 160 140") && xdotool("key a b");
       return;
     }
     if (macroEvents.Count() >= 4 || step > 20) {
@@ -85,9 +83,7 @@ class KeyCaptureGui : public ::testing::Test {
     previousSink_ = pavo::msg::setSink(&PostMessage);
     dir_ = std::filesystem::temp_directory_path() / ("pavo-keymap-capture-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir_);
-    setenv("PAVO_KEYBOARD", "simulated:503a", 1);
-    setenv("PAVO_KEYBOARD_STATE", (dir_ / "state").c_str(), 1);
-    pavo::testing::useSimulatedKeyboards();
+    pavo::testing::useSimulatedKeyboard("503a", dir_ / "state");
     theConfig.InitTables();
     theConfig.deviceType = 1;
     theConfig.uiScale = 1.0f;
@@ -102,9 +98,7 @@ class KeyCaptureGui : public ::testing::Test {
     theConfig.device.__closeDev();
     theApp.FreeSkin();
     theConfig.Reset();
-    unsetenv("PAVO_KEYBOARD");
-    unsetenv("PAVO_KEYBOARD_STATE");
-    pavo::testing::resetKeyboards();
+    pavo::testing::forgetSimulatedKeyboards();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
     pavo::msg::setSink(previousSink_);
@@ -132,20 +126,11 @@ TEST_F(KeyCaptureGui, TypedKeysAreRecordedAndReachNoOtherWindow) {
   // typed now reaches the other window again.
   EXPECT_EQ(pavo::keys::captureWindow(), 0u);
   EXPECT_TRUE(pavo::test::keyboardFree());
-  ASSERT_EQ(xdotool("mousemove 160 140"), 0);
+  ASSERT_TRUE(xdotool("mousemove 160 140"));
   pumpUntil([] { return false; }, 200);
-  ASSERT_EQ(xdotool("key c"), 0);
+  ASSERT_TRUE(xdotool("key c"));
   EXPECT_TRUE(pumpUntil([&] { return other.keys == 1; })) << other.keys;
   other.DestroyWindow();
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (!gtk::init(&argc, &argv)) {
-    std::fprintf(stderr, "no display to open\n");
-    return 1;
-  }
-  return RUN_ALL_TESTS();
-}

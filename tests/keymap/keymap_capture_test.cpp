@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "device/hook.h"
-#include "keymap_fixture.h"
+#include "keymap_typing_fixture.h"
 #include "platform/keys/capture.h"
 #include "platform/ui/input_state.h"
-#include "tests/support/test_capture.h"
 
 using namespace pavo::ui;
 namespace layout = pavo::layout;
@@ -18,30 +16,16 @@ using Items = std::vector<std::u16string>;
 
 namespace {
 
-class KeyCapture : public KeyMapTest {
+class KeyCapture : public KeyTypingTest {
  protected:
   void SetUp() override {
-    KeyMapTest::SetUp();
-    previous_ = pavo::keys::setCaptureService(&service);
+    KeyTypingTest::SetUp();
     forKey(5, 0);
     theConfig.predefinedCombos.SetItem(200000, u"c1");
     theConfig.predefinedMacros.SetItem(200000, u"m1");
     theConfig.predefinedEmus.SetItem(200000, u"e1");
   }
-  void TearDown() override {
-    UninstallHook();
-    pavo::keys::setCaptureService(previous_);
-    KeyMapTest::TearDown();
-  }
 
-  void press(unsigned evdev) {
-    EXPECT_TRUE(service.press(evdev)) << evdev;
-    ui.runUntilIdle();
-  }
-  void release(unsigned evdev) {
-    EXPECT_TRUE(service.release(evdev)) << evdev;
-    ui.runUntilIdle();
-  }
   void tap(unsigned evdev) {
     press(evdev);
     release(evdev);
@@ -65,11 +49,6 @@ class KeyCapture : public KeyMapTest {
     bar.GetScrollInfo(&si);
     return si.nMax - si.nPage + 1;
   }
-
-  pavo::keys::TestCaptureService service;
-
- private:
-  pavo::keys::CaptureService* previous_ = nullptr;
 };
 
 TEST_F(KeyCapture, SingleKeyTakesThePressedKeyAndShowsRecording) {

@@ -7,10 +7,7 @@
 #include <vector>
 
 #include "app/progress_dialog.h"
-#include "device/hook.h"
-#include "keymap_fixture.h"
-#include "platform/keys/capture.h"
-#include "tests/support/test_capture.h"
+#include "keymap_typing_fixture.h"
 
 using namespace pavo::ui;
 namespace layout = pavo::layout;
@@ -18,18 +15,12 @@ using Items = std::vector<std::u16string>;
 
 namespace {
 
-class KeyMapRoundTrip : public KeyMapTest {
+class KeyMapRoundTrip : public KeyTypingTest {
  protected:
   void SetUp() override {
-    KeyMapTest::SetUp();
-    previous_ = pavo::keys::setCaptureService(&service);
+    KeyTypingTest::SetUp();
     prepare(1);
     theConfig.ResetToDefaults();
-  }
-  void TearDown() override {
-    UninstallHook();
-    pavo::keys::setCaptureService(previous_);
-    KeyMapTest::TearDown();
   }
 
   // The key 1..87 whose top-layer default is the key of a letter.
@@ -39,13 +30,13 @@ class KeyMapRoundTrip : public KeyMapTest {
       if (hw != 0 && theConfig.GetDefaultHwCode(key, 0) == hw) return key;
     return -1;
   }
-  void press(unsigned evdev) {
-    EXPECT_TRUE(service.press(evdev)) << evdev;
-    ui.runUntilIdle();
-  }
-  void release(unsigned evdev) {
-    EXPECT_TRUE(service.release(evdev)) << evdev;
-    ui.runUntilIdle();
+  // A new entry of a list with its name, then its recording started: the
+  // first click on Record commits the name, the second starts.
+  void recordNew(CRixDialogKeyMapSettings& d, int newId, int recordId, const char16_t* name) {
+    clickItem(d, newId);
+    d.inplaceEdit.SetWindowText(name);
+    clickItem(d, recordId);
+    clickItem(d, recordId);
   }
   int transfer(int operation) {
     CRixDialogProgress dlg;
@@ -68,11 +59,6 @@ class KeyMapRoundTrip : public KeyMapTest {
     return {theConfig.keyMode[key * 2], l.items, l.PlayMode, l.Cycles, l.IsAutoInterval ? l.Delay : 0,
             l.IsAutoInterval};
   }
-
-  pavo::keys::TestCaptureService service;
-
- private:
-  pavo::keys::CaptureService* previous_ = nullptr;
 };
 
 TEST_F(KeyMapRoundTrip, CombinationAndMacroSurviveTheKeyboardAndAProfile) {
@@ -87,10 +73,7 @@ TEST_F(KeyMapRoundTrip, CombinationAndMacroSurviveTheKeyboardAndAProfile) {
               clickItem(d, layout::ID_KM_FIRST_TAB);
               clickItem(d, layout::ID_KM_COMBO);
               ASSERT_EQ(d.singleMode, 0);
-              clickItem(d, layout::ID_KM_COMBO_NEW);
-              d.inplaceEdit.SetWindowText(u"copy");
-              clickItem(d, layout::ID_KM_COMBO_RECORD);  // commits the name
-              clickItem(d, layout::ID_KM_COMBO_RECORD);
+              recordNew(d, layout::ID_KM_COMBO_NEW, layout::ID_KM_COMBO_RECORD, u"copy");
               ASSERT_TRUE(d.comboCaptureActive);
               press(KEY_LEFTCTRL);
               press(KEY_C);
@@ -109,10 +92,7 @@ TEST_F(KeyMapRoundTrip, CombinationAndMacroSurviveTheKeyboardAndAProfile) {
   theConfig.currentKey = keyS;
   EXPECT_EQ(open([&](CRixDialogKeyMapSettings& d) {
               clickItem(d, layout::ID_KM_FIRST_TAB + 1);
-              clickItem(d, layout::ID_KM_MACRO_NEW);
-              d.inplaceEdit.SetWindowText(u"hi");
-              clickItem(d, layout::ID_KM_MACRO_RECORD);  // commits the name
-              clickItem(d, layout::ID_KM_MACRO_RECORD);
+              recordNew(d, layout::ID_KM_MACRO_NEW, layout::ID_KM_MACRO_RECORD, u"hi");
               ASSERT_TRUE(d.macroRecording);
               press(KEY_H);
               ui.advance(120);

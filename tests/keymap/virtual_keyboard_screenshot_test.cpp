@@ -2,8 +2,6 @@
 // clicks: the screen must show the dialog's picture; the screenshots stay in
 // the artefacts folder.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -13,84 +11,45 @@
 #include "keymap/virtual_keyboard_dialog.h"
 #include "layout/virtual_keyboard_layout.h"
 #include "model/keyboard_config.h"
-#include "platform/ui/gtk/gtk_backend.h"
+#include "tests/support/xvfb_helpers.h"
 
 using namespace pavo::ui;
 namespace layout = pavo::layout;
 
 namespace {
 
-constexpr UINT_PTR kShotTimer = 77;
-
-// Share of the window's pixels that the screen shows as painted, outside
-// the edit that lies over the picture.
-double shownShare(const Bitmap& screen, const Rect& where, const Bitmap& painted, const Rect& edit) {
-  int same = 0, all = 0;
-  for (int y = 0; y < painted.height(); ++y)
-    for (int x = 0; x < painted.width(); ++x) {
-      if (edit.PtInRect({x, y})) continue;
-      ++all;
-      same += screen.colorAt(where.left + x, where.top + y) == painted.colorAt(x, y);
-    }
-  return all ? static_cast<double>(same) / all : 0;
-}
-
 // Clicks its keys at the first tick, then takes screenshots until the window
 // shows its picture, keeps the window's part of the last one and cancels.
-class Shot : public CVirtualKeyboardDlg {
+class Shot : public pavo::testing::ScreenshotDialog<CVirtualKeyboardDlg> {
  public:
   std::vector<int> clicks;
-  std::string path;
-  double share = 0;
-  int tries = 0;
   int pickedInShot = 0;  // keys shown picked in the last screenshot
+
+ protected:
+  bool readyForShot() override {
+    // The clicks wait for double clicks, and ticks come meanwhile: the
+    // screenshots begin once every click is done.
+    if (clicking_) return false;
+    if (clicks.empty()) return true;
+    clicking_ = true;
+    for (int hw : clicks) {
+      const Rect& r = Items()[static_cast<std::size_t>(FindKeyItem(hw))].rect;
+      OnLButtonUp(0, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    }
+    clicks.clear();
+    clicking_ = false;
+    Invalidate(false);
+    return false;
+  }
+  // The edit lies over the picture.
+  Rect covered() const override { return resultEdit.GetRect(); }
+  void taken(const Bitmap&) override {
+    pickedInShot = 0;
+    for (const CSkinItem& item : Items()) pickedInShot += item.selected;
+  }
 
  private:
   bool clicking_ = false;
-
- public:
-
-  bool OnInitDialog() override {
-    CVirtualKeyboardDlg::OnInitDialog();
-    SetTimer(kShotTimer, 300);
-    return true;
-  }
-  void OnTimer(UINT_PTR id) override {
-    if (id != kShotTimer) return CVirtualKeyboardDlg::OnTimer(id);
-    // The clicks wait for double clicks, and ticks come meanwhile: the
-    // screenshots begin once every click is done.
-    if (clicking_) return;
-    if (!clicks.empty()) {
-      clicking_ = true;
-      for (int hw : clicks) {
-        const Rect& r = Items()[static_cast<std::size_t>(FindKeyItem(hw))].rect;
-        OnLButtonUp(0, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-      }
-      clicks.clear();
-      clicking_ = false;
-      Invalidate(false);
-      return;
-    }
-    const std::string whole = path + ".screen.png";
-    if (gtk::saveScreenshot(whole)) {
-      Bitmap screen = Bitmap::loadPng(whole);
-      const Rect r = GetWindowRect();
-      share = shownShare(screen, r, Picture(), resultEdit.GetRect());
-      pickedInShot = 0;
-      for (const CSkinItem& item : Items()) pickedInShot += item.selected;
-      Bitmap crop = Bitmap::create(r.Width(), r.Height());
-      {
-        Canvas c(crop);
-        c.BitBlt(0, 0, r.Width(), r.Height(), screen, r.left, r.top);
-      }
-      crop.savePng(path);
-      std::filesystem::remove(whole);
-    }
-    if (share > 0.97 || ++tries >= 20) {
-      KillTimer(kShotTimer);
-      EndDialog(IDCANCEL);
-    }
-  }
 };
 
 struct Case {
@@ -140,12 +99,3 @@ INSTANTIATE_TEST_SUITE_P(Modes, Screenshots,
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (!gtk::init(&argc, &argv)) {
-    std::fprintf(stderr, "no display to open\n");
-    return 1;
-  }
-  return RUN_ALL_TESTS();
-}

@@ -12,6 +12,7 @@
 #include "app_fixture.h"
 #include "keymap/virtual_keyboard_dialog.h"
 #include "layout/virtual_keyboard_layout.h"
+#include "tests/support/picture_compare.h"
 
 using namespace pavo::ui;
 namespace layout = pavo::layout;
@@ -435,26 +436,10 @@ TEST_F(VirtualKeyboardTest, ScaleAndTheEditFont) {
   }
 }
 
-// Pixels that differ between two pictures of one size (-1: sizes differ).
-int differing(const Bitmap& a, const Bitmap& b) {
-  if (!a.valid() || !b.valid() || a.width() != b.width() || a.height() != b.height()) return -1;
-  int n = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
-  return n;
-}
-
 // The dialog at scale 1 as it was drawn when these pictures were kept, in
-// tests/keymap/data. PAVO_WRITE_PICTURES=<dir> writes the pictures shown now
-// instead.
+// tests/keymap/data.
 void expectUnchanged(const Bitmap& shown, const std::string& name) {
-  if (const char* dir = getenv("PAVO_WRITE_PICTURES")) {
-    ASSERT_TRUE(shown.savePng(std::string(dir) + "/" + name));
-    return;
-  }
-  const Bitmap before = Bitmap::loadPng(std::string(PAVO_TEST_DATA) + "/" + name);
-  ASSERT_TRUE(before.valid()) << name;
-  EXPECT_EQ(differing(shown, before), 0) << name;
+  pavo::testing::expectUnchangedPicture(shown, PAVO_TEST_DATA, name);
 }
 
 TEST_F(VirtualKeyboardTest, PicturesAtScaleOne) {

@@ -3,6 +3,9 @@
 // choice, so a test starts from the same place whatever ran before it.
 #include <stdlib.h>
 
+#include <filesystem>
+#include <string>
+
 #include "device/search.h"
 #include "simulator/provider.h"
 
@@ -13,6 +16,14 @@ namespace pavo::testing {
 inline void useSimulatedKeyboards() {
   pavo::device::setProviderSources({pavo::sim::environmentSource()});
   pavo::device::clearProviderOverride();
+}
+
+// One simulated keyboard of a product ("503a"), its tables kept in the
+// state file.
+inline void useSimulatedKeyboard(const std::string& product, const std::filesystem::path& state) {
+  setenv("PAVO_KEYBOARD", ("simulated:" + product).c_str(), 1);
+  setenv("PAVO_KEYBOARD_STATE", state.c_str(), 1);
+  useSimulatedKeyboards();
 }
 
 // No keyboard at all, whatever the environment and the machine hold.

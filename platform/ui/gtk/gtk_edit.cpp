@@ -41,7 +41,7 @@ EditFrame::~EditFrame() {
   if (gtk_widget_get_parent(frame_) != nullptr) gtk_container_remove(GTK_CONTAINER(fixed_), frame_);
   gtk_widget_destroy(frame_);
   g_object_unref(frame_);
-  if (kept_ != nullptr) g_object_unref(kept_);
+  for (gpointer object : kept_) g_object_unref(object);
   if (css_ != nullptr) g_object_unref(css_);
 }
 
@@ -63,11 +63,34 @@ void EditFrame::setRect(const Rect& r) {
   gtk_widget_set_size_request(frame_, std::max(r.Width(), 1), std::max(r.Height(), 1));
 }
 
+void setViewText(GtkTextBuffer* buffer, const EditFrame& frame, const std::u16string& text) {
+  std::string s = toGtkText(text);
+  gtk_text_buffer_set_text(buffer, s.c_str(), static_cast<gint>(s.size()));
+  GtkTextIter start;
+  gtk_text_buffer_get_start_iter(buffer, &start);
+  gtk_text_buffer_place_cursor(buffer, &start);
+  GtkAdjustment* v = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(frame.widget()));
+  gtk_adjustment_set_value(v, gtk_adjustment_get_lower(v));
+}
+
+std::u16string viewText(GtkTextBuffer* buffer) {
+  GtkTextIter start, end;
+  gtk_text_buffer_get_bounds(buffer, &start, &end);
+  gchar* s = gtk_text_buffer_get_text(buffer, &start, &end, FALSE);
+  std::string utf8;
+  for (const char* p = s; *p != 0; ++p) {
+    if (*p == '\n') utf8 += '\r';
+    utf8 += *p;
+  }
+  g_free(s);
+  return fromUtf8(utf8);
+}
+
 namespace {
 
-class GtkEdit final : public NativeEdit {
+class GtkEdit final : public FramedEdit<NativeEdit> {
  public:
-  GtkEdit(GtkWidget* fixed, const EditStyle& style) : frame_(fixed), style_(style) {
+  GtkEdit(GtkWidget* fixed, const EditStyle& style) : FramedEdit(fixed), style_(style) {
     view_ = gtk_text_view_new();
     GtkTextView* tv = GTK_TEXT_VIEW(view_);
     gtk_text_view_set_editable(tv, !style.readOnly);
@@ -81,45 +104,15 @@ class GtkEdit final : public NativeEdit {
   }
   void setText(const std::u16string& text) override {
     text_ = text;
-    std::string s = toGtkText(text);
-    GtkTextBuffer* b = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view_));
-    gtk_text_buffer_set_text(b, s.c_str(), static_cast<gint>(s.size()));
-    // New text shows from its first line.
-    GtkTextIter start;
-    gtk_text_buffer_get_start_iter(b, &start);
-    gtk_text_buffer_place_cursor(b, &start);
-    GtkAdjustment* v = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(frame_.widget()));
-    gtk_adjustment_set_value(v, gtk_adjustment_get_lower(v));
+    setViewText(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view_)), frame_, text);
   }
   std::u16string text() const override {
     if (style_.readOnly) return text_;
-    GtkTextBuffer* b = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view_));
-    GtkTextIter start, end;
-    gtk_text_buffer_get_bounds(b, &start, &end);
-    gchar* s = gtk_text_buffer_get_text(b, &start, &end, FALSE);
-    std::string utf8;
-    for (const char* p = s; *p != 0; ++p) {
-      if (*p == '\n') utf8 += '\r';
-      utf8 += *p;
-    }
-    g_free(s);
-    return fromUtf8(utf8);
+    return viewText(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view_)));
   }
-  void setRect(const Rect& r) override { frame_.setRect(r); }
-  void setFont(int index) override {
-    font_ = index;
-    updateCss();
-  }
-  void setColors(COLORREF text, COLORREF background) override {
-    textColor_ = text;
-    background_ = background;
-    updateCss();
-  }
-  void setVisible(bool visible) override { frame_.setVisible(visible); }
-  void setEnabled(bool enabled) override { frame_.setEnabled(enabled); }
 
  private:
-  void updateCss() {
+  void updateCss() override {
     std::string css = "scrolledwindow { border: 0; padding: 0; background-color: " + cssColor(background_) +
                       "; } textview, textview text { color: " + cssColor(textColor_) +
                       "; background-color: " + cssColor(background_) +
@@ -127,13 +120,9 @@ class GtkEdit final : public NativeEdit {
                       std::to_string(fontPixelHeight(font_)) + "px; padding: 0; caret-color: transparent; }";
     frame_.loadCss(css);
   }
-  EditFrame frame_;
   GtkWidget* view_;
   EditStyle style_;
   std::u16string text_;
-  int font_ = 0;
-  COLORREF textColor_ = RGB(0, 0, 0);
-  COLORREF background_ = RGB(255, 255, 255);
 };
 
 }  // namespace

@@ -46,8 +46,9 @@ class EditFrame {
 
   // Puts the configured widget in the frame and the frame in the layout.
   void hold(GtkWidget* child);
-  // Holds a reference to the widget until the frame goes.
-  void keep(GtkWidget* widget) { kept_ = GTK_WIDGET(g_object_ref(widget)); }
+  // Holds a reference to the object (a widget, a text buffer) until the
+  // frame goes.
+  void keep(gpointer object) { kept_.push_back(g_object_ref(object)); }
   void show() { gtk_widget_show_all(frame_); }
   void loadCss(const std::string& css) { gtk_css_provider_load_from_data(css_, css.c_str(), -1, nullptr); }
   void setRect(const Rect& r);
@@ -59,7 +60,41 @@ class EditFrame {
   GtkWidget* fixed_;
   GtkWidget* frame_;
   GtkCssProvider* css_ = nullptr;
-  GtkWidget* kept_ = nullptr;
+  std::vector<gpointer> kept_;
+};
+
+// Puts text into a text view's buffer and shows it from its first line.
+void setViewText(GtkTextBuffer* buffer, const EditFrame& frame, const std::u16string& text);
+// A text view buffer's text, with "\r\n" line breaks.
+std::u16string viewText(GtkTextBuffer* buffer);
+
+// An edit of either kind in its frame: its rectangle, visibility and state
+// go to the frame, its font and colours to the style sheet its kind makes.
+template <class Native>
+class FramedEdit : public Native {
+ public:
+  explicit FramedEdit(GtkWidget* fixed) : frame_(fixed) {}
+
+  void setRect(const Rect& r) override { frame_.setRect(r); }
+  void setFont(int index) override {
+    font_ = index;
+    updateCss();
+  }
+  void setColors(COLORREF text, COLORREF background) override {
+    textColor_ = text;
+    background_ = background;
+    updateCss();
+  }
+  void setVisible(bool visible) override { frame_.setVisible(visible); }
+  void setEnabled(bool enabled) override { frame_.setEnabled(enabled); }
+
+ protected:
+  virtual void updateCss() = 0;
+
+  EditFrame frame_;
+  int font_ = 0;
+  COLORREF textColor_ = RGB(0, 0, 0);
+  COLORREF background_ = RGB(255, 255, 255);
 };
 
 class GtkBackend final : public Backend, public ControlsBackend {

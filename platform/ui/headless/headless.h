@@ -68,9 +68,11 @@ struct DragRecord {
   Point screen;
 };
 
-struct EditState {
+// What the layer set on an edit of either kind, with its kind's style.
+template <class Style>
+struct EditFields {
   HWND parent = 0;
-  EditStyle style;
+  Style style;
   std::u16string text;
   Rect rect;
   int font = 0;
@@ -80,17 +82,10 @@ struct EditState {
   bool enabled = true;
 };
 
-struct LineEditState {
+using EditState = EditFields<EditStyle>;
+
+struct LineEditState : EditFields<LineEditStyle> {
   HWND edit = 0;
-  HWND parent = 0;
-  LineEditStyle style;
-  std::u16string text;
-  Rect rect;
-  int font = 0;
-  COLORREF textColor = 0;
-  COLORREF background = 0;
-  bool visible = true;
-  bool enabled = true;
   bool focused = false;
   bool caret = true;
 };
