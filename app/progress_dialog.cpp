@@ -86,16 +86,7 @@ void CRixDialogProgress::OnLButtonUp(UINT, Point p) {
   if (item != nullptr && (item->id == layout::ID_PROGRESS_CLOSE || item->id == layout::ID_PROGRESS_CANCEL)) OnCancel();
 }
 
-bool CRixDialogProgress::PreTranslateMessage(MSG& msg) {
-  if (msg.message == WM_KEYDOWN && msg.hwnd == GetSafeHwnd()) {
-    if (msg.wParam == VK_RETURN) return true;
-    if (msg.wParam == VK_ESCAPE) {
-      OnCancel();
-      return true;
-    }
-  }
-  return false;
-}
+bool CRixDialogProgress::PreTranslateMessage(MSG& msg) { return TakeEnterAndEscape(msg); }
 
 void CRixDialogProgress::OnClose() { OnCancel(); }
 

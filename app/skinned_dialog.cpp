@@ -85,6 +85,17 @@ CSkinItem* CSkinnedDialog::ItemAt(Point client) {
   return nullptr;
 }
 
+bool CSkinnedDialog::TakeEnterAndEscape(const MSG& msg) {
+  if (msg.message == WM_KEYDOWN && msg.hwnd == GetSafeHwnd()) {
+    if (msg.wParam == VK_RETURN) return true;
+    if (msg.wParam == VK_ESCAPE) {
+      OnCancel();
+      return true;
+    }
+  }
+  return false;
+}
+
 Rect CSkinnedDialog::ToBitmap(const Rect& r) const {
   const float s = Scale();
   const int x = static_cast<int>(r.left / s), y = static_cast<int>(r.top / s);

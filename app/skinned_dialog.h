@@ -62,6 +62,9 @@ class CSkinnedDialog : public pavo::ui::Dialog {
   void DrawStandardItem(pavo::ui::Canvas& mem, CSkinItem& item);
   // The first active item under a client point, or nullptr.
   CSkinItem* ItemAt(pavo::ui::Point client);
+  // The keys of a dialog that Enter must not end, for PreTranslateMessage:
+  // Enter pressed on the dialog is taken and does nothing, Escape cancels.
+  bool TakeEnterAndEscape(const pavo::ui::MSG& msg);
   // Window rectangle to bitmap pixels, as the copy from a picture takes it.
   pavo::ui::Rect ToBitmap(const pavo::ui::Rect& r) const;
 

@@ -56,17 +56,8 @@ void CRixDialogBkLightMultiSelect::OnItemCommand(CSkinItem& item) {
   }
 }
 
-bool CRixDialogBkLightMultiSelect::PreTranslateMessage(MSG& msg) {
-  if (msg.message == WM_KEYDOWN && msg.hwnd == GetSafeHwnd()) {
-    // Enter would give the ticked keys a colour never picked: it does nothing.
-    if (msg.wParam == VK_RETURN) return true;
-    if (msg.wParam == VK_ESCAPE) {
-      OnCancel();
-      return true;
-    }
-  }
-  return false;
-}
+// Enter would give the ticked keys a colour never picked: it does nothing.
+bool CRixDialogBkLightMultiSelect::PreTranslateMessage(MSG& msg) { return TakeEnterAndEscape(msg); }
 
 void CRixDialogBkLightMultiSelect::OnClose() { OnCancel(); }
 

@@ -26,10 +26,6 @@ class KeyCapture : public KeyTypingTest {
     theConfig.predefinedEmus.SetItem(200000, u"e1");
   }
 
-  void tap(unsigned evdev) {
-    press(evdev);
-    release(evdev);
-  }
   // Opens the page of a Record item and starts its capture.
   static void start(CRixDialogKeyMapSettings& d, int recordId) {
     d.SelectPage(recordId / 100 - 1);

@@ -8,11 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/progress_dialog.h"
-#include "device/hook.h"
-#include "keymap_fixture.h"
-#include "platform/keys/capture.h"
-#include "tests/support/test_capture.h"
+#include "keymap_typing_fixture.h"
 
 using namespace pavo::ui;
 namespace layout = pavo::layout;
@@ -46,41 +42,14 @@ std::string describe(const Shown& s) {
   return out;
 }
 
-class KeyMapModes : public KeyMapTest {
+class KeyMapModes : public KeyTypingTest {
  protected:
-  void SetUp() override {
-    KeyMapTest::SetUp();
-    previous_ = pavo::keys::setCaptureService(&service);
-  }
-  void TearDown() override {
-    UninstallHook();
-    pavo::keys::setCaptureService(previous_);
-    KeyMapTest::TearDown();
-  }
-  void tap(unsigned evdev, int holdMs = 0) {
-    EXPECT_TRUE(service.press(evdev));
-    ui.runUntilIdle();
-    if (holdMs > 0) ui.advance(holdMs);
-    EXPECT_TRUE(service.release(evdev));
-    ui.runUntilIdle();
-  }
   void chord(unsigned a, unsigned b) {
-    EXPECT_TRUE(service.press(a));
-    ui.runUntilIdle();
-    EXPECT_TRUE(service.press(b));
-    ui.runUntilIdle();
-    EXPECT_TRUE(service.release(b));
-    ui.runUntilIdle();
-    EXPECT_TRUE(service.release(a));
-    ui.runUntilIdle();
+    press(a);
+    press(b);
+    release(b);
+    release(a);
   }
-  void newEntry(CRixDialogKeyMapSettings& d, int newId, const char16_t* name, int recordId) {
-    clickItem(d, newId);
-    d.inplaceEdit.SetWindowText(name);
-    clickItem(d, recordId);  // commits the name
-    clickItem(d, recordId);
-  }
-
   Shown shown() {
     Shown s;
     open([&](CRixDialogKeyMapSettings& d) {
@@ -103,16 +72,6 @@ class KeyMapModes : public KeyMapTest {
     });
     return s;
   }
-  int transfer(int operation) {
-    CRixDialogProgress dlg;
-    dlg.operation = operation;
-    return static_cast<int>(dlg.DoModal());
-  }
-
-  pavo::keys::TestCaptureService service;
-
- private:
-  pavo::keys::CaptureService* previous_ = nullptr;
 };
 
 struct Case {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/progress_dialog.h"
 #include "keymap_typing_fixture.h"
 
 using namespace pavo::ui;
@@ -29,19 +28,6 @@ class KeyMapRoundTrip : public KeyTypingTest {
     for (int key = 1; key < KEY_INDEX_COUNT; ++key)
       if (hw != 0 && theConfig.GetDefaultHwCode(key, 0) == hw) return key;
     return -1;
-  }
-  // A new entry of a list with its name, then its recording started: the
-  // first click on Record commits the name, the second starts.
-  void recordNew(CRixDialogKeyMapSettings& d, int newId, int recordId, const char16_t* name) {
-    clickItem(d, newId);
-    d.inplaceEdit.SetWindowText(name);
-    clickItem(d, recordId);
-    clickItem(d, recordId);
-  }
-  int transfer(int operation) {
-    CRixDialogProgress dlg;
-    dlg.operation = operation;
-    return static_cast<int>(dlg.DoModal());
   }
 
   // A list assignment is its mode, its items and how a macro plays; the
@@ -73,7 +59,7 @@ TEST_F(KeyMapRoundTrip, CombinationAndMacroSurviveTheKeyboardAndAProfile) {
               clickItem(d, layout::ID_KM_FIRST_TAB);
               clickItem(d, layout::ID_KM_COMBO);
               ASSERT_EQ(d.singleMode, 0);
-              recordNew(d, layout::ID_KM_COMBO_NEW, layout::ID_KM_COMBO_RECORD, u"copy");
+              newEntry(d, layout::ID_KM_COMBO_NEW, u"copy", layout::ID_KM_COMBO_RECORD);
               ASSERT_TRUE(d.comboCaptureActive);
               press(KEY_LEFTCTRL);
               press(KEY_C);
@@ -92,7 +78,7 @@ TEST_F(KeyMapRoundTrip, CombinationAndMacroSurviveTheKeyboardAndAProfile) {
   theConfig.currentKey = keyS;
   EXPECT_EQ(open([&](CRixDialogKeyMapSettings& d) {
               clickItem(d, layout::ID_KM_FIRST_TAB + 1);
-              recordNew(d, layout::ID_KM_MACRO_NEW, layout::ID_KM_MACRO_RECORD, u"hi");
+              newEntry(d, layout::ID_KM_MACRO_NEW, u"hi", layout::ID_KM_MACRO_RECORD);
               ASSERT_TRUE(d.macroRecording);
               press(KEY_H);
               ui.advance(120);
