@@ -5,7 +5,9 @@
 #include <functional>
 
 #include "keymap/keymap_settings_dialog.h"
+#include "keymap/virtual_keyboard_dialog.h"
 #include "keymap_fixture.h"
+#include "platform/ui/messages.h"
 
 using namespace pavo::ui;
 namespace layout = pavo::layout;
@@ -130,6 +132,59 @@ TEST_F(KeyMapCommands, FnIsStoredOnBothLayers) {
     EXPECT_EQ(theConfig.keyHwCode[i], HW_FN);
   }
   EXPECT_EQ(theConfig.keyList[entry() + 1].items, std::vector<std::u16string>{u"kept"});
+}
+
+// The on-screen keyboard's pick becomes the single key, or the combination
+// in click order; its Cancel changes nothing.
+TEST_F(KeyMapCommands, OnScreenKeyboardGivesTheSingleKeyAndTheCombination) {
+  forKey(10, 0);
+  theConfig.predefinedCombos.SetItem(200000, u"c1");
+  constexpr int kHwB = 60, kHwLeftCtrl = 67, kHwA = 43, kHwC = 58;
+  std::vector<int> picks;
+  bool pickOk = true;
+  ui.onModal([&](Dialog& dialog) {
+    if (auto* k = dynamic_cast<CRixDialogKeyMapSettings*>(&dialog)) {
+      if (onDialog) onDialog(*k);
+      return;
+    }
+    auto* vk = dynamic_cast<CVirtualKeyboardDlg*>(&dialog);
+    ASSERT_NE(vk, nullptr);
+    ui.runUntilIdle();
+    auto clickAt = [&](const Rect& r) {
+      ui.click(vk->GetSafeHwnd(), {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+      ui.advance(kDoubleClickMs + 100);
+    };
+    for (int hw : picks) clickAt(vk->Items()[static_cast<std::size_t>(vk->FindKeyItem(hw))].rect);
+    for (CSkinItem& item : vk->Items())
+      if (!item.isLabel && item.id == (pickOk ? layout::ID_VK_OK : layout::ID_VK_CANCEL)) clickAt(item.rect);
+  });
+
+  picks = {kHwB};
+  open([&](CRixDialogKeyMapSettings& d) {
+    clickItem(d, layout::ID_KM_SINGLE_VIRTUAL);
+    EXPECT_EQ(d.singleKeyCode, theConfig.hwToVk[kHwB]);
+    clickItem(d, layout::ID_KM_OK);
+  });
+  EXPECT_EQ(theConfig.keyMode[entry()], KEY_MODE_SINGLE);
+  EXPECT_EQ(theConfig.keyHwCode[entry()], kHwB);
+
+  // Seven keys clicked: the seventh is refused.
+  picks = {kHwLeftCtrl, kHwA, kHwC, 1, 2, 3, 4};
+  open([&](CRixDialogKeyMapSettings& d) {
+    clickItem(d, layout::ID_KM_COMBO);
+    clickItem(d, layout::ID_KM_COMBO_VIRTUAL);
+    const std::vector<std::u16string> combo = {theConfig.GetEventName(162, false), u"A", u"C",
+                                               theConfig.GetHwCodeName(1), theConfig.GetHwCodeName(2),
+                                               theConfig.GetHwCodeName(3)};
+    EXPECT_EQ(d.comboKeys.items, combo);
+    pickOk = false;
+    picks = {kHwA};
+    clickItem(d, layout::ID_KM_COMBO_VIRTUAL);
+    EXPECT_EQ(d.comboKeys.items, combo);
+    clickItem(d, layout::ID_KM_OK);
+  });
+  EXPECT_EQ(theConfig.keyMode[entry()], KEY_MODE_COMBO);
+  EXPECT_EQ(theConfig.keyList[entry()].Count(), 6);
 }
 
 // The named lists of pages 1 to 3 go back whole, but only the page shown's.
