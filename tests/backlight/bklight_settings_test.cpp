@@ -511,3 +511,32 @@ TEST_F(MainWindowBacklight, ItemOpensTheEditor) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every caption of both dialogs, in each language, fits its box in the font
+// it is drawn in.
+TEST_F(Settings, EveryCaptionFitsItsBoxInEachLanguage) {
+  const Bitmap scratch = Bitmap::create(8, 8, RGB(0, 0, 0));
+  Canvas dc(scratch);
+  std::vector<layout::ItemSpec> labels;
+  for (const auto& spec : layout::lightSettingsItems())
+    if (spec.kind == layout::Kind::Label) labels.push_back(spec);
+  for (const auto& spec : layout::multiSelectItems())
+    if (spec.kind == layout::Kind::Label) labels.push_back(spec);
+  ASSERT_EQ(labels.size(), 10u);
+  for (const layout::ItemSpec& spec : labels) {
+    const Rect box{spec.rect.left, spec.rect.top, spec.rect.right, spec.rect.bottom};
+    for (const char16_t* text : {spec.korea, spec.zhCn, spec.enUs}) {
+      const std::u16string caption = text;
+      const UINT format = static_cast<UINT>(DT_CENTER);
+      const int font = CSkinnedDialog::FittingFont(dc, caption, box, format, spec.fontIndex);
+      const int previous = dc.SelectFont(font);
+      EXPECT_LE(dc.GetTextExtent(caption).cx, box.Width()) << spec.id << " " << pavo::ui::toUtf8(caption);
+      EXPECT_LE(dc.GetTextExtent(caption).cy, box.Height()) << spec.id << " " << pavo::ui::toUtf8(caption);
+      dc.SelectFont(previous);
+    }
+  }
+}
+
+}  // namespace
