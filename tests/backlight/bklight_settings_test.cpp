@@ -520,20 +520,20 @@ TEST_F(Settings, EveryCaptionFitsItsBoxInEachLanguage) {
   const Bitmap scratch = Bitmap::create(8, 8, RGB(0, 0, 0));
   Canvas dc(scratch);
   std::vector<layout::ItemSpec> labels;
-  for (const auto& spec : layout::lightSettingsItems())
-    if (spec.kind == layout::Kind::Label) labels.push_back(spec);
-  for (const auto& spec : layout::multiSelectItems())
-    if (spec.kind == layout::Kind::Label) labels.push_back(spec);
+  for (const auto& item : layout::lightSettingsItems())
+    if (item.kind == layout::Kind::Label) labels.push_back(item);
+  for (const auto& item : layout::multiSelectItems())
+    if (item.kind == layout::Kind::Label) labels.push_back(item);
   ASSERT_EQ(labels.size(), 10u);
-  for (const layout::ItemSpec& spec : labels) {
-    const Rect box{spec.rect.left, spec.rect.top, spec.rect.right, spec.rect.bottom};
-    for (const char16_t* text : {spec.korea, spec.zhCn, spec.enUs}) {
+  for (const layout::ItemSpec& item : labels) {
+    const Rect box{item.rect.left, item.rect.top, item.rect.right, item.rect.bottom};
+    for (const char16_t* text : {item.korea, item.zhCn, item.enUs}) {
       const std::u16string caption = text;
       const UINT format = static_cast<UINT>(DT_CENTER);
-      const int font = CSkinnedDialog::FittingFont(dc, caption, box, format, spec.fontIndex);
+      const int font = CSkinnedDialog::FittingFont(dc, caption, box, format, item.fontIndex);
       const int previous = dc.SelectFont(font);
-      EXPECT_LE(dc.GetTextExtent(caption).cx, box.Width()) << spec.id << " " << pavo::ui::toUtf8(caption);
-      EXPECT_LE(dc.GetTextExtent(caption).cy, box.Height()) << spec.id << " " << pavo::ui::toUtf8(caption);
+      EXPECT_LE(dc.GetTextExtent(caption).cx, box.Width()) << item.id << " " << pavo::ui::toUtf8(caption);
+      EXPECT_LE(dc.GetTextExtent(caption).cy, box.Height()) << item.id << " " << pavo::ui::toUtf8(caption);
       dc.SelectFont(previous);
     }
   }
