@@ -828,13 +828,13 @@ bool IsSimpleName(std::u16string_view a) {
 }  // namespace
 
 bool CXmlDocument::FindElement(std::u16string_view arg) {
+  const int cur = ValidIndex(currentPos);
+  int e = cur ? records[cur].next : records[ValidIndex(parentPos)].firstChild;
   if (IsSimpleName(arg)) {
     // The usual case, a plain name: compared where each name stands.
     const int n = static_cast<int>(documentText.size());
     const char16_t* t = documentText.data();
     const int len = static_cast<int>(arg.size());
-    int cur = ValidIndex(currentPos);
-    int e = cur ? records[cur].next : records[ValidIndex(parentPos)].firstChild;
     for (; e; e = records[e].next) {
       int i = std::clamp(records[e].start + 1, 0, n);
       while (i < n && IsWs(t[i])) ++i;
@@ -842,22 +842,15 @@ bool CXmlDocument::FindElement(std::u16string_view arg) {
           (i + len == n || IsNameTokenEnd(t[i + len])))
         break;
     }
-    if (!e) return false;
-    currentPos = e;
-    parentPos = records[e].parent;
-    childPos = 0;
-    nodeKind = XML_NODE_ELEMENT;
-    return true;
-  }
-  PathKind kind = ParsePath(arg);
-  if (kind != kPathAny && kind != kPathName) return false;
-  int cur = ValidIndex(currentPos);
-  int e = cur ? records[cur].next : records[ValidIndex(parentPos)].firstChild;
-  if (kind == kPathName) {
-    for (; e; e = records[e].next) {
-      int pos, len;
-      NameAt(e, pos, len);
-      if (NameMatches(std::u16string_view(documentText.data() + pos, static_cast<size_t>(len)), arg)) break;
+  } else {
+    PathKind kind = ParsePath(arg);
+    if (kind != kPathAny && kind != kPathName) return false;
+    if (kind == kPathName) {
+      for (; e; e = records[e].next) {
+        int pos, len;
+        NameAt(e, pos, len);
+        if (NameMatches(std::u16string_view(documentText.data() + pos, static_cast<size_t>(len)), arg)) break;
+      }
     }
   }
   if (!e) return false;
