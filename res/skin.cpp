@@ -3,7 +3,6 @@
 #include <cairo.h>
 
 #include <map>
-#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -15,7 +14,8 @@ struct Entry {
   int width = 0;
   int height = 0;
   DrawFunction draw = nullptr;
-  std::unique_ptr<std::uint32_t[]> pixels;  // drawn on first request
+  RenderFunction make = nullptr;
+  Pixels pixels;  // drawn on first request
 };
 
 struct Registry {
@@ -30,26 +30,38 @@ Registry& registry() {
 
 void render(Entry& e) {
   const std::size_t count = static_cast<std::size_t>(e.width) * static_cast<std::size_t>(e.height);
-  e.pixels = std::make_unique<std::uint32_t[]>(count);
-  for (std::size_t i = 0; i < count; ++i) e.pixels[i] = 0xFF000000u;
+  if (e.make != nullptr) {
+    e.pixels = e.make(e.width, e.height);
+    if (e.pixels.size() != count) e.pixels.assign(count, 0xFF000000u);
+    return;
+  }
+  e.pixels.assign(count, 0xFF000000u);
   cairo_surface_t* surface = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(e.pixels.get()), CAIRO_FORMAT_ARGB32, e.width, e.height, e.width * 4);
+      reinterpret_cast<unsigned char*>(e.pixels.data()), CAIRO_FORMAT_ARGB32, e.width, e.height, e.width * 4);
   cairo_t* cr = cairo_create(surface);
   e.draw(cr, e.width, e.height);
   cairo_destroy(cr);
   cairo_surface_flush(surface);
   cairo_surface_destroy(surface);
   // Opaque pictures only.
-  for (std::size_t i = 0; i < count; ++i) e.pixels[i] |= 0xFF000000u;
+  for (std::uint32_t& p : e.pixels) p |= 0xFF000000u;
+}
+
+bool add(int id, Entry entry) {
+  if (entry.width <= 0 || entry.height <= 0 || entry.width > 8192 || entry.height > 8192) return false;
+  Registry& r = registry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  return r.entries.emplace(id, std::move(entry)).second;
 }
 
 }  // namespace
 
 bool registerBitmap(int id, int width, int height, DrawFunction draw) {
-  if (width <= 0 || height <= 0 || width > 8192 || height > 8192 || draw == nullptr) return false;
-  Registry& r = registry();
-  std::lock_guard<std::mutex> lock(r.mutex);
-  return r.entries.emplace(id, Entry{width, height, draw, nullptr}).second;
+  return draw != nullptr && add(id, Entry{width, height, draw, nullptr, {}});
+}
+
+bool registerRenderedBitmap(int id, int width, int height, RenderFunction render) {
+  return render != nullptr && add(id, Entry{width, height, nullptr, render, {}});
 }
 
 bool findBitmap(int id, int* width, int* height, const std::uint32_t** pixels) {
@@ -59,10 +71,10 @@ bool findBitmap(int id, int* width, int* height, const std::uint32_t** pixels) {
   if (it == r.entries.end()) return false;
   Entry& e = it->second;
   // A question for the size alone draws nothing yet.
-  if (!e.pixels && pixels != nullptr) render(e);
+  if (e.pixels.empty() && pixels != nullptr) render(e);
   if (width != nullptr) *width = e.width;
   if (height != nullptr) *height = e.height;
-  if (pixels != nullptr) *pixels = e.pixels.get();
+  if (pixels != nullptr) *pixels = e.pixels.data();
   return true;
 }
 
