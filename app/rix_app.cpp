@@ -34,8 +34,8 @@ bool CRixApp::LoadSkin(int deviceType) {
     return false;
   }
   // Every dialog takes its size from its pictures, so none may be missing.
-  // Only the main window's are drawn now; the others only have their size
-  // asked and are drawn when a dialog is made with them.
+  // Only the main window's background and pressed pictures are drawn now;
+  // the others only have their size asked and are drawn when first used.
   bool ok = true;
   auto require = [&](Bitmap b) {
     if (!b.valid() && ok) {
@@ -52,7 +52,11 @@ bool CRixApp::LoadSkin(int deviceType) {
     bitmaps[1] = take(ids.hover);
     bitmaps[2] = take(ids.pressed);
   };
-  load(mainBitmaps, mainBitmapIds(deviceType), drawn);
+  // The main window's hover picture is drawn once the window is shown.
+  const BitmapIds main = mainBitmapIds(deviceType);
+  mainBitmaps[0] = drawn(main.background);
+  mainBitmaps[1] = later(main.hover);
+  mainBitmaps[2] = drawn(main.pressed);
   for (int page = 1; page <= 7; ++page) load(keyMapPageBitmaps[page - 1], keyMapPageBitmapIds(page, deviceType), later);
   load(firmwareBitmaps, kFirmwareBitmapIds, later);
   lightSettingsBitmaps[0] = later(IDB_LIGHT_SETTINGS_BACKGROUND);

@@ -27,8 +27,9 @@ class CRixApp {
 
   // Loads the skin module and the bitmaps of a device type, the brush and
   // the fonts. False (with a message shown) when the module or any of the
-  // pictures is missing. The main window's pictures are drawn now, every
-  // other one when a dialog is made with it.
+  // pictures is missing. The main window's background and pressed pictures
+  // are drawn now, its hover picture once it is shown, every other one when
+  // a dialog is made with it.
   bool LoadSkin(int deviceType);
   void FreeSkin();
 
