@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "profile_test_util.h"
@@ -190,6 +191,58 @@ TEST_F(ProfileTest, LoadsOtherEncodings) {
     auto c = config();
     writeBytes(dir_ / "enc.pro", bytes);
     ASSERT_TRUE(c->LoadProfile(widePath(dir_ / "enc.pro")));
+    EXPECT_EQ(configDiff(*c, *want), "");
+  }
+}
+
+TEST_F(ProfileTest, ResetProfilesLoadBackEqual) {
+  for (int type = 1; type <= 4; ++type) {
+    SCOPED_TRACE("device type " + std::to_string(type));
+    auto saved = config(type);
+    fs::path p = dir_ / "reset.pro";
+    ASSERT_TRUE(saved->SaveProfile(widePath(p)));
+    auto loaded = config(type);
+    fillSample(*loaded, type);
+    ASSERT_TRUE(loaded->LoadProfile(widePath(p)));
+    asLoaded(*saved);
+    EXPECT_EQ(configDiff(*saved, *loaded), "");
+  }
+}
+
+TEST_F(ProfileTest, ForgivingFormsStillLoad) {
+  // Whole profiles as other writers or an editor leave them.
+  const std::string saved = readBytes(fs::path(PAVO_PROFILE_DATA) / "small.pro");
+  const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+  ASSERT_EQ(saved.rfind(declaration, 0), 0u);
+  const std::string body = saved.substr(declaration.size());
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string out;
+    for (size_t at = 0;;) {
+      size_t next = saved.find(from, at);
+      out += saved.substr(at, next - at);
+      if (next == std::string::npos) return out;
+      out += to;
+      at = next + from.size();
+    }
+  };
+  const std::pair<const char*, std::string> cases[] = {
+      {"no declaration", body},
+      {"other declaration", "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n" + body},
+      {"line feeds", replaced("\r\n", "\n")},
+      {"one line", replaced("\r\n", "")},
+      {"indented", replaced("\r\n<", "\r\n\t  <")},
+      {"no last line end", saved.substr(0, saved.size() - 2)},
+      {"blank lines after", saved + "\r\n\r\n"},
+      {"comments and doctype",
+       declaration + "<!-- keys -->\r\n<!DOCTYPE PAVO>\r\n" + body + "<!-- end -->\r\n"},
+  };
+  auto want = config();
+  ASSERT_TRUE(want->LoadProfile(widePath(fs::path(PAVO_PROFILE_DATA) / "small.pro")));
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    auto c = config();
+    writeBytes(dir_ / "form.pro", bytes);
+    ASSERT_TRUE(c->LoadProfile(widePath(dir_ / "form.pro")));
     EXPECT_EQ(configDiff(*c, *want), "");
   }
 }
