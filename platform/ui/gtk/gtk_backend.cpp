@@ -151,7 +151,7 @@ void GtkBackend::showWindow(HWND hwnd, bool visible) {
   NativeWindow* n = find(hwnd);
   if (n == nullptr) return;
   if (n->window == nullptr) {
-    gtk_widget_set_visible(n->area, visible);
+    setChildVisible(n->area, visible);
     return;
   }
   if (visible) {
