@@ -31,5 +31,12 @@ int runEmptyWindow(int* argc, char*** argv, int width, int height);
 void sendDrawnLine(const char* fdText);
 // Where the edits of a window are laid out now, in its client pixels.
 std::vector<Rect> editRects(HWND parent);
+// How far each edit of a window is scrolled to the right, and how far it
+// could be, in pixels.
+struct EditScroll {
+  double offset = 0;
+  double most = 0;
+};
+std::vector<EditScroll> editScrolls(HWND parent);
 
 }  // namespace pavo::ui::gtk
