@@ -62,6 +62,21 @@ for f in usr/bin/pavo usr/lib/pavo/libpavohwi.so usr/lib/pavo/libpavores.so usr/
          usr/share/icons/hicolor/scalable/apps/io.github.pavo_keyboard.pavo.svg; do
   [ -e "$root/$f" ] || { echo "package lacks /$f"; exit 1; }
 done
+# Its postinst applies the udev rule at once, and never fails the install:
+# not without udevadm, not where udev cannot be reached (a chroot). Stand-ins
+# for ldconfig and udevadm, so that nothing of this machine is touched.
+control=build/release/pkgcontrol
+rm -rf "$control"
+dpkg-deb -e "$deb" "$control"
+[ -x "$control/postinst" ] || { echo "package lacks its postinst"; exit 1; }
+grep -q 'udevadm trigger --subsystem-match=hidraw' "$control/postinst" || { echo "postinst does not trigger udev"; exit 1; }
+mkdir -p "$control/without" "$control/unreachable"
+for d in without unreachable; do printf '#!/bin/sh\nexit 0\n' >"$control/$d/ldconfig"; done
+printf '#!/bin/sh\nexit 1\n' >"$control/unreachable/udevadm"
+chmod +x "$control"/*/*
+for d in without unreachable; do
+  env PATH="$PWD/$control/$d" /bin/sh "$control/postinst" configure || { echo "postinst fails with udevadm $d"; exit 1; }
+done
 desktop-file-validate "$root"/usr/share/applications/*.desktop
 appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
 if ldd "$root/usr/lib/pavo/pavo" | grep 'not found'; then exit 1; fi
