@@ -39,13 +39,16 @@ bool CRixDlg::OnInitDialog() {
     }
   }
 
-  SetBitmaps(theApp.mainBitmaps[0], theApp.mainBitmaps[1], theApp.mainBitmaps[2]);
+  // The first paint shows the background and the pressed look of the
+  // assigned keys; the hover look follows when the window is shown.
+  SetBitmaps(theApp.mainBitmaps[0], theApp.mainBitmaps[1], theApp.mainBitmaps[2], true);
+  SetTimer(kHoverPictureTimer, kHoverPictureMs);
   float scale = static_cast<float>(GetSystemMetrics(SM_CYSCREEN) / 1080.0);
   if (scale < 1.0f) scale = 1.0f;
   theConfig.uiScale = scale;
   OpenFrame(false);
 
-  const auto specs = layout::mainWindowItems(theConfig.deviceType);
+  const auto specs = layout::mainWindowItems(theConfig.deviceType, theConfig.language);
   for (std::size_t i = 0; i < specs.size(); ++i)
     if (specs[i].id > 0) Items()[i].Assign(specs[i]);
   ScaleItems();
@@ -272,6 +275,13 @@ void CRixDlg::TellDeviceFailure(const char16_t* text) { MessageBox(text); }
 
 void CRixDlg::OnLanguage() {
   theConfig.language = theConfig.language == LANG_EN_US ? LANG_KOREA : LANG_EN_US;
+  // The pictures carry words of their own, and some captions have other
+  // places in some languages.
+  if (theApp.LoadMainBitmaps(theConfig.deviceType, theConfig.language))
+    SetBitmaps(theApp.mainBitmaps[0], theApp.mainBitmaps[1], theApp.mainBitmaps[2]);
+  const auto specs = layout::mainWindowItems(theConfig.deviceType, theConfig.language);
+  for (std::size_t i = 0; i < specs.size(); ++i)
+    if (specs[i].kind == layout::Kind::Label && Items()[i].id == specs[i].id) Items()[i].Assign(specs[i]);
   Invalidate(false);
 }
 
@@ -403,6 +413,9 @@ void CRixDlg::OnTimer(UINT_PTR id) {
     KillTimer(kInputLockTimer);
   } else if (id == kKeyboardLostTimer) {
     EndForLostKeyboard();
+  } else if (id == kHoverPictureTimer) {
+    KillTimer(kHoverPictureTimer);
+    (void)Hover().pixels();
   }
   CSkinnedDialog::OnTimer(id);
 }

@@ -34,8 +34,8 @@ bool CRixApp::LoadSkin(int deviceType) {
     return false;
   }
   // Every dialog takes its size from its pictures, so none may be missing.
-  // Only the main window's are drawn now; the others only have their size
-  // asked and are drawn when a dialog is made with them.
+  // Only the main window's background and pressed pictures are drawn now;
+  // the others only have their size asked and are drawn when first used.
   bool ok = true;
   auto require = [&](Bitmap b) {
     if (!b.valid() && ok) {
@@ -44,7 +44,6 @@ bool CRixApp::LoadSkin(int deviceType) {
     }
     return b;
   };
-  auto drawn = [&](int id) { return require(resourceModule.bitmap(id)); };
   auto later = [&](int id) { return require(resourceModule.deferredBitmap(id)); };
   using namespace pavo::layout;
   auto load = [](Bitmap (&bitmaps)[3], const BitmapIds& ids, auto&& take) {
@@ -52,7 +51,10 @@ bool CRixApp::LoadSkin(int deviceType) {
     bitmaps[1] = take(ids.hover);
     bitmaps[2] = take(ids.pressed);
   };
-  load(mainBitmaps, mainBitmapIds(deviceType), drawn);
+  if (!LoadMainBitmaps(deviceType, theConfig.language)) {
+    refuse();
+    ok = false;
+  }
   for (int page = 1; page <= 7; ++page) load(keyMapPageBitmaps[page - 1], keyMapPageBitmapIds(page, deviceType), later);
   load(firmwareBitmaps, kFirmwareBitmapIds, later);
   lightSettingsBitmaps[0] = later(IDB_LIGHT_SETTINGS_BACKGROUND);
@@ -65,6 +67,18 @@ bool CRixApp::LoadSkin(int deviceType) {
   ctlBrush = Brush{RGB(20, 20, 20)};
   for (int i = 0; i < kFontCount; ++i) fonts[i] = fontPixelHeight(i);
   return ok;
+}
+
+bool CRixApp::LoadMainBitmaps(int deviceType, const std::string& language) {
+  const pavo::layout::BitmapIds ids = pavo::layout::mainBitmapIds(deviceType);
+  // The hover picture waits until it is first used.
+  Bitmap pictures[3] = {resourceModule.bitmap(ids.background, language),
+                        resourceModule.deferredBitmap(ids.hover, language),
+                        resourceModule.bitmap(ids.pressed, language)};
+  for (const Bitmap& b : pictures)
+    if (!b.valid()) return false;
+  for (int i = 0; i < 3; ++i) mainBitmaps[i] = pictures[i];
+  return true;
 }
 
 void CRixApp::FreeSkin() {

@@ -2,6 +2,7 @@
 // CRixApp: the application object. Its InitInstance is the program's whole
 // life: find the keyboard, load the skin, run the main window.
 #include <functional>
+#include <string>
 
 #include "platform/ui/graphics.h"
 #include "platform/ui/skin_module.h"
@@ -27,10 +28,15 @@ class CRixApp {
 
   // Loads the skin module and the bitmaps of a device type, the brush and
   // the fonts. False (with a message shown) when the module or any of the
-  // pictures is missing. The main window's pictures are drawn now, every
-  // other one when a dialog is made with it.
+  // pictures is missing. The main window's background and pressed pictures
+  // are drawn now, its hover picture once it is shown, every other one when
+  // a dialog is made with it.
   bool LoadSkin(int deviceType);
   void FreeSkin();
+  // The main window's pictures of a device type with their words in a
+  // language (background and pressed drawn now, hover when first used);
+  // false, the pictures kept, when one is missing.
+  bool LoadMainBitmaps(int deviceType, const std::string& language);
 
   pavo::ui::SkinModule resourceModule;
   pavo::ui::Bitmap mainBitmaps[3];
