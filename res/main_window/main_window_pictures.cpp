@@ -292,7 +292,7 @@ void paintLook(cairo_t* cr, int deviceType, Look look, const char* language) {
       cache.uses = 1;
     }
     if (cache.uses >= 3) {
-      cache.pixels = {};
+      std::vector<std::uint32_t>().swap(cache.pixels);
       cache.deviceType = -1;
     }
   }
