@@ -272,6 +272,8 @@ void CRixDlg::TellDeviceFailure(const char16_t* text) { MessageBox(text); }
 
 void CRixDlg::OnLanguage() {
   theConfig.language = theConfig.language == LANG_EN_US ? LANG_KOREA : LANG_EN_US;
+  // The captions of the other language are not drawn again soon.
+  DropTextLayouts();
   Invalidate(false);
 }
 
