@@ -1,5 +1,6 @@
 #include "device/firmware.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "device/rix_hwi.h"
@@ -31,7 +32,12 @@ bool parseFirmwareText(const char* text, std::size_t size,
   records.clear();
   if (!text || size == 0) return fail(error, 0, "no text");
   const char* end = text + strnlen(text, size);
+  // What follows a zero byte would be dropped unseen: such a text is no
+  // firmware file. Zero bytes alone may pad it to its size.
+  for (const char* c = end; c < text + size; ++c)
+    if (*c != 0) return fail(error, 1 + static_cast<int>(std::count(text, end, '\n')), "text after a zero byte");
   int line = 0;
+  bool ended = false;
   for (const char* at = text; at < end;) {
     const char* stop = at;
     while (stop < end && *stop != '\r' && *stop != '\n') ++stop;
@@ -62,6 +68,8 @@ bool parseFirmwareText(const char* text, std::size_t size,
     for (std::uint8_t b : bytes) sum += b;
     if (sum % 256 != 0) return fail(error, line, "bad checksum");
     if (bytes[3] > 5) return fail(error, line, "unknown record type");
+    if (ended) return fail(error, line, "a record after the end-of-file record");
+    ended = bytes[3] == 0x01;
     records.push_back(std::move(bytes));
   }
   if (records.empty() || records.back()[3] != 0x01) return fail(error, line, "no end-of-file record at the end");

@@ -14,8 +14,9 @@ constexpr int HEX_RECORD_MAX_BYTES = 62;  // decoded bytes one report carries
 // The records of a firmware text (its end: size bytes or the first zero byte,
 // whichever comes first), each as its decoded bytes. Lines end with "\r\n",
 // "\r" or "\n"; blank lines are skipped. False, with a message naming the
-// line, when any record is malformed or the last is not an end-of-file
-// record.
+// line, when any record is malformed, anything but zero bytes follows the
+// first zero byte within size, or the end-of-file record is missing or not
+// the last record.
 bool parseFirmwareText(const char* text, std::size_t size,
                        std::vector<std::vector<std::uint8_t>>& records, std::string* error = nullptr);
 

@@ -47,8 +47,9 @@ bool CNormalKeyDefine::encode(std::uint8_t* out, int, int* byteCount, int* heade
 }
 
 bool CNormalKeyDefine::decode(const std::uint8_t* in, int, int byteCount) {
-  if (byteCount < 64) return true;
-  count = std::min<int>(in[5], KEY_DEF_MAX_NORMAL_CODES);
+  // A count past what the report holds is a damaged record, not a long one.
+  if (byteCount < 64 || in[5] > KEY_DEF_MAX_NORMAL_CODES) return false;
+  count = in[5];
   codes.assign(in + 6, in + 6 + count);
   return true;
 }
@@ -74,9 +75,9 @@ bool CContinousKeyDefine::encode(std::uint8_t* out, int, int* byteCount, int* he
 }
 
 bool CContinousKeyDefine::decode(const std::uint8_t* in, int, int byteCount) {
-  if (byteCount < 64) return true;
+  if (byteCount < 64 || in[7] > KEY_DEF_MAX_CONTINUOUS_CODES) return false;
   interval = in[5] * 256 + in[6];
-  count = std::min<int>(in[7], KEY_DEF_MAX_CONTINUOUS_CODES);
+  count = in[7];
   codes.assign(in + 8, in + 8 + count);
   return true;
 }
@@ -126,11 +127,11 @@ bool CMacroKeyDefine::encode(std::uint8_t* out, int, int* byteCount, int*) const
 
 bool CMacroKeyDefine::decode(const std::uint8_t* in, int, int byteCount) {
   int reports = byteCount / 64;
-  if (reports < 1) return true;
+  int length = reports < 1 ? 0 : in[9] * 256 + in[10];
+  if (reports < 1 || length > reports * kMacroData) return false;
   cycles = in[5];
   perEventDelays = in[6];
   delay = in[7] * 256 + in[8];
-  int length = std::min(in[9] * 256 + in[10], reports * kMacroData);
   std::vector<std::uint8_t> data;
   data.reserve(static_cast<std::size_t>(reports) * kMacroData);
   for (int r = 0; r < reports; ++r)

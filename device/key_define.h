@@ -19,6 +19,9 @@ class CKeyDefine {
   virtual bool encode(std::uint8_t* out, int reportSize, int* byteCount,
                       int* headerLength = nullptr) const = 0;
   // Fills the record from its reports laid end to end (byteCount = 64 x reports).
+  // False when they cannot hold what the header claims (a count over what
+  // one report carries, a data length over the reports given); the record is
+  // then not to be used.
   virtual bool decode(const std::uint8_t* in, int reportSize, int byteCount) = 0;
 
   int key;    // 1..87

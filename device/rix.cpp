@@ -1,6 +1,7 @@
 #include "device/rix.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -77,16 +78,32 @@ bool CRix::writeKeyConfigurations(HWND window) {
 
 bool CRix::readKeyDefinations(HWND window) {
   if (!send(KEYTABLE_READ)) return false;
+  // The records are gathered first. A damaged one refuses the whole reply and
+  // leaves the table as it was; a reply cut short keeps what came before it,
+  // with the entry of the record it cut emptied.
+  std::array<std::unique_ptr<CKeyDefine>, kEntries> arrived;
+  std::array<bool, kEntries> touched{};
+  auto keep = [&] {
+    for (int i = 0; i < kEntries; ++i)
+      if (touched[i]) keyTable[i] = std::move(arrived[i]);
+  };
   std::uint8_t p[PAYLOAD_SIZE];
   for (;;) {
-    if (!receive(p)) return false;
-    if (p[0] == KEYTABLE_END) return true;
+    if (!receive(p)) {
+      keep();
+      return false;
+    }
+    if (p[0] == KEYTABLE_END) {
+      keep();
+      return true;
+    }
     if (p[1] != KEY_RECORD) continue;
     int layer = p[2], key = p[3], type = p[4];
     // A record the table has no place for is skipped; the entry is kept.
     if (layer < 1 || layer > 2 || key < 1 || key > KEY_COUNT || type < 0 || type > 4) continue;
     int i = (layer - 1) * KEY_COUNT + key - 1;
-    keyTable[i].reset();
+    touched[i] = true;
+    arrived[i].reset();
     std::unique_ptr<CKeyDefine> record = newKeyDefine(key, layer, type);
     int reports = 1;
     if (type >= 2) {
@@ -96,9 +113,12 @@ bool CRix::readKeyDefinations(HWND window) {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(reports) * PAYLOAD_SIZE);
     std::memcpy(bytes.data(), p, PAYLOAD_SIZE);
     for (int r = 1; r < reports; ++r)
-      if (!receive(bytes.data() + r * PAYLOAD_SIZE)) return false;
-    record->decode(bytes.data(), PAYLOAD_SIZE, static_cast<int>(bytes.size()));
-    keyTable[i] = std::move(record);
+      if (!receive(bytes.data() + r * PAYLOAD_SIZE)) {
+        keep();
+        return false;
+      }
+    if (!record->decode(bytes.data(), PAYLOAD_SIZE, static_cast<int>(bytes.size()))) return false;
+    arrived[i] = std::move(record);
     if (window) pavo::msg::post(window, WM_DEVICE_PROGRESS, static_cast<WPARAM>(i), 0);
   }
 }

@@ -105,6 +105,7 @@ class PAVO_EXPORT CRixHWI {
   bool prepare();
 
   // Whole key table to / from the keyboard; progress goes to window (0: none).
+  // A read with a record that cannot be decoded fails and keeps the table.
   bool writeKeyConfigurationToDev(HWND window);
   bool readKeyDefinationFromDev(HWND window);
 

@@ -52,9 +52,9 @@ class CKeyList {
   // item's "List". Reading takes every item, and every entry an ID makes room
   // for, from budget. It skips negative IDs, and is false (the list then
   // partly read) for a text beyond its limits: an ID of XML_ITEM_LIMIT or
-  // more, a "List" nested deeper than XML_DEPTH_LIMIT (the outermost being
-  // 1), or more entries than the budget pays for. A load never keeps part of
-  // such a text.
+  // more, an item in a "List" nested deeper than XML_DEPTH_LIMIT (the
+  // outermost being 1; an empty one is read at any depth), or more entries
+  // than the budget pays for. A load never keeps part of such a text.
   static constexpr int XML_ITEM_LIMIT = 4096;
   static constexpr int XML_DEPTH_LIMIT = 8;
   static constexpr long long XML_ITEM_BUDGET = 1 << 19;

@@ -22,13 +22,25 @@ const XmlAttributeNames kItemNames(kItemFields);
 
 int number(std::u16string_view raw) { return RawAttributeInt(raw); }
 
+// The one limit check of reading and of writing, so that whatever loads can
+// be saved and loaded back: a list depth lists deep (the outermost being 1)
+// may hold size items, growth of them new, paid from budget. Items stand at
+// most XML_DEPTH_LIMIT lists deep; the list each of them owns is written one
+// level deeper even when empty, and an empty list is read at any depth.
+bool takeItems(int depth, std::size_t size, std::size_t growth, long long& budget) {
+  if (depth > CKeyList::XML_DEPTH_LIMIT || size > static_cast<std::size_t>(CKeyList::XML_ITEM_LIMIT) ||
+      static_cast<long long>(growth) > budget)
+    return false;
+  budget -= static_cast<long long>(growth);
+  return true;
+}
+
 // Reads the next "List" among the siblings at the document's position into
 // list; depth counts the lists around it, the outermost being 1. False when
 // the text is beyond the reader's limits.
 bool readList(CXmlDocument& doc, CKeyList& list, int depth, long long& budget) {
   list.Clear();
   if (!doc.FindElement(u"List")) return true;
-  if (depth > CKeyList::XML_DEPTH_LIMIT) return false;
   std::u16string_view v[std::size(kListFields)];
   doc.GetRawAttributesAt(doc.currentPos, kListNames, v);
   list.SizeOfView = number(v[0]);
@@ -52,12 +64,10 @@ bool readList(CXmlDocument& doc, CKeyList& list, int depth, long long& budget) {
     doc.GetRawAttributesAt(doc.currentPos, kItemNames, item);
     const int id = number(item[0]);
     if (id < 0) continue;
-    if (id >= CKeyList::XML_ITEM_LIMIT) return false;
     const std::size_t index = static_cast<std::size_t>(id);
     if (index >= list.items.size()) {
-      const long long growth = static_cast<long long>(index + 1 - list.items.size());
-      if (growth > budget) return false;
-      budget -= growth;
+      const std::size_t growth = index + 1 - list.items.size();
+      if (!takeItems(depth, index + 1, growth, budget)) return false;
       if (growth == 1) {  // the next item, as the program writes them
         list.items.emplace_back();
         list.subLists.emplace_back();
@@ -101,11 +111,7 @@ void CKeyList::WriteXml(CXmlWriter& out) const {
 
 bool CKeyList::FitsXmlLimits(long long& budget, int depth) const {
   if (items.empty()) return true;
-  // Every item is written with a list of its own, one level deeper.
-  if (depth >= XML_DEPTH_LIMIT || items.size() > static_cast<std::size_t>(XML_ITEM_LIMIT) ||
-      static_cast<long long>(items.size()) > budget)
-    return false;
-  budget -= static_cast<long long>(items.size());
+  if (!takeItems(depth, items.size(), items.size(), budget)) return false;
   for (const CKeyList& sub : subLists)
     if (!sub.FitsXmlLimits(budget, depth + 1)) return false;
   return true;

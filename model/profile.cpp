@@ -138,13 +138,15 @@ bool CKeyboardConfig::SaveProfile(const std::u16string& path) const {
 bool CKeyboardConfig::LoadProfile(const std::u16string& path) {
   CXmlDocument doc;
   if (!CXmlDocument::LoadFile(path, doc.documentText, doc.flags, doc.resultLog)) return false;
-  doc.ParseDocument();
+  // A file cut short, or damaged inside (an end tag lost, a block
+  // overwritten or gone), may still hold its root: whatever the damage took
+  // would reach the model as empty, so none of it is taken.
+  if (!doc.ParseDocument()) return false;
+  // Zero bytes have no place in a profile: a block of them is what a crash
+  // leaves. The reader drops them, so the parse cannot tell what they hid.
+  if (doc.resultLog.find(u"<nulls_removed ") != std::u16string::npos) return false;
   doc.ResetPosition();
-  if (!doc.FindElement(u"PAVO")) return false;
-  // A root without its end tag is a cut file: whatever is missing would
-  // reach the model as empty, so none of it is taken.
-  if (doc.records[doc.currentPos].flags & XML_RECORD_UNENDED) return false;
-  if (!doc.IntoElement()) return false;
+  if (!doc.FindElement(u"PAVO") || !doc.IntoElement()) return false;
 
   auto s = std::make_unique<ProfileStaging>();
   long long budget = CKeyList::XML_ITEM_BUDGET;

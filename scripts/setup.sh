@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages needed to build, run and test pavo.
+# setup.sh [--tests]: installs the Debian packages needed to build and run
+# pavo (scripts/packages.txt); with --tests also those the tests need
+# (scripts/packages-test.txt).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-mapfile -t pkgs < <(grep -v '^\s*\(#\|$\)' "$here/packages.txt")
+lists=("$here/packages.txt")
+[ "${1:-}" = "--tests" ] && lists+=("$here/packages-test.txt")
+mapfile -t pkgs < <(cat "${lists[@]}" | grep -v '^\s*\(#\|$\)')
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -7,7 +7,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
-bash scripts/setup.sh
+bash scripts/setup.sh --tests
 jobs=$(nproc)
 
 echo "== normal build"
@@ -61,6 +61,21 @@ dpkg-deb -f "$deb" Depends | grep -q 'libgtk-3-0' || { echo "package declares no
 for f in usr/bin/pavo usr/lib/pavo/libpavohwi.so usr/lib/pavo/libpavores.so usr/lib/pavo/pavo-help.html usr/lib/udev/rules.d/70-pavo.rules \
          usr/share/icons/hicolor/scalable/apps/io.github.pavo_keyboard.pavo.svg; do
   [ -e "$root/$f" ] || { echo "package lacks /$f"; exit 1; }
+done
+# Its postinst applies the udev rule at once, and never fails the install:
+# not without udevadm, not where udev cannot be reached (a chroot). Stand-ins
+# for ldconfig and udevadm, so that nothing of this machine is touched.
+control=build/release/pkgcontrol
+rm -rf "$control"
+dpkg-deb -e "$deb" "$control"
+[ -x "$control/postinst" ] || { echo "package lacks its postinst"; exit 1; }
+grep -q 'udevadm trigger --subsystem-match=hidraw' "$control/postinst" || { echo "postinst does not trigger udev"; exit 1; }
+mkdir -p "$control/without" "$control/unreachable"
+for d in without unreachable; do printf '#!/bin/sh\nexit 0\n' >"$control/$d/ldconfig"; done
+printf '#!/bin/sh\nexit 1\n' >"$control/unreachable/udevadm"
+chmod +x "$control"/*/*
+for d in without unreachable; do
+  env PATH="$PWD/$control/$d" /bin/sh "$control/postinst" configure || { echo "postinst fails with udevadm $d"; exit 1; }
 done
 desktop-file-validate "$root"/usr/share/applications/*.desktop
 appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml

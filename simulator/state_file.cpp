@@ -1,9 +1,12 @@
 #include "simulator/state_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -82,6 +85,23 @@ bool writeAll(int fd, const std::string& text) {
   return true;
 }
 
+// A work file beside file under a name of its own, made here: a link or
+// file planted in its place is never written through. -1 (errno set) when
+// none can be made.
+int createWorkFile(const std::string& file, std::string& name) {
+  static std::atomic<unsigned> serial{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    char suffix[48];
+    std::snprintf(suffix, sizeof suffix, ".%d.%u.%08x", static_cast<int>(::getpid()), serial++,
+                  static_cast<unsigned>(now));
+    name = file + suffix;
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
 }  // namespace
 
 LoadResult loadState(const std::string& file, KeyboardState& state, std::string* error) {
@@ -111,10 +131,19 @@ LoadResult loadState(const std::string& file, KeyboardState& state, std::string*
 }
 
 bool saveState(const std::string& file, const KeyboardState& state, std::string* error) {
-  const std::string tmp = file + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::string tmp;
+  int fd = createWorkFile(file, tmp);
   if (fd < 0) {
     if (error) *error = describe("cannot create", tmp, errno);
+    return false;
+  }
+  // The file keeps its permissions; a private one stays private.
+  struct stat old {};
+  if (::stat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0) {
+    int e = errno;
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    if (error) *error = describe("cannot set the permissions of", tmp, e);
     return false;
   }
   const char* step = "cannot write";

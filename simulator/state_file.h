@@ -17,7 +17,8 @@ enum class LoadResult { loaded, missing, unreadable };
 // file exists but cannot be read; state is then untouched.
 LoadResult loadState(const std::string& file, KeyboardState& state, std::string* error = nullptr);
 
-// Writes the whole state to a new file beside it, synced, then renamed over
+// Writes the whole state to a new file beside it (a name of its own, made
+// exclusively, with the old file's permissions), synced, then renamed over
 // the old one. False (error set) when any step fails: the old file is then as
 // it was and the new one is removed.
 bool saveState(const std::string& file, const KeyboardState& state, std::string* error = nullptr);

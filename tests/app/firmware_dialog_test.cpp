@@ -235,6 +235,9 @@ TEST_F(Firmware, ResultsPickTheirBoxes) {
       {"halfway", good, "fail_write:12", kFailedEn, true, 10},
       {"empty", "", nullptr, kFailedEn, true, 0},
       {"not firmware", "hello\r\n", nullptr, kFailedEn, true, 0},
+      // Refused as that is, before any record goes.
+      {"text behind a zero byte", good + std::string(1, '\0') + good, nullptr, kFailedEn, true, 0},
+      {"records behind the end record", good + good, nullptr, kFailedEn, true, 0},
       {"missing", "-", nullptr, kNotOpenedEn, false, 0},
       {"too big", "big", nullptr, kFailedEn, true, 0},
   };

@@ -305,6 +305,29 @@ TEST_F(Commands, ReadsEndWithTheSuccessBox) {
   EXPECT_EQ(theConfig.pressCount[87], 870);
 }
 
+// A key table with records the keyboard could not have sent (more codes than
+// a report holds) is refused whole: the failure box, the model as it was.
+TEST_F(Commands, AMalformedKeyTableIsRefusedWhole) {
+  prepare(1);
+  run([&](CRixDlg& dlg) { click(dlg, kWrite); });
+  ASSERT_EQ(boxTexts(), std::vector<std::u16string>{u"OK!!"});
+  ui.clearMessageBoxes();
+  setFaults("bad_count");
+  theConfig.device.__closeDev();
+  ASSERT_TRUE(theConfig.device.__createDev());
+  constexpr int kKey = 30 * 2;
+  run([&](CRixDlg& dlg) {
+    theConfig.keyMode[kKey] = KEY_MODE_MACRO;
+    theConfig.keyHwCode[kKey] = 0;
+    theConfig.areaColor[5][1] = 77;
+    click(dlg, kReadAll);
+  });
+  EXPECT_EQ(boxTexts(), std::vector<std::u16string>{u"Keyboard transfer failed!"});
+  EXPECT_EQ(theConfig.keyMode[kKey], KEY_MODE_MACRO);
+  EXPECT_EQ(theConfig.keyHwCode[kKey], 0);
+  EXPECT_EQ(theConfig.areaColor[5][1], 77);
+}
+
 TEST_F(Commands, LayerToggle) {
   prepare(1);
   run([&](CRixDlg& dlg) {

@@ -2,6 +2,10 @@
 // written with a random fault injected, then read back from a fresh keyboard
 // on the same state file. The committed table must be the old one or the new
 // one whole, and a write reported as done must have committed the new one.
+// Then the committed tables are read under a random malformed or cut-short
+// reply: a read reported as done gave them whole, a malformed reply refused
+// left the library's table as it was, and one cut short changed entries only
+// to what the keyboard holds.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -154,6 +158,39 @@ TEST(Endurance, CommittedTablesAreOldOrNewWhole) {
     hwi.getKeyboardLightArea(nowLights.data());
     EXPECT_TRUE(nowLights == newLights || nowLights == lights) << "round " << round << ": mixed colours after '" << fault << "'";
     lights = nowLights;
+
+    std::string readFault;
+    bool malformed = false;
+    switch (pick(0, 7)) {
+      case 0: readFault = "bad_count", malformed = true; break;
+      case 1: readFault = "bad_index", malformed = true; break;
+      case 2: readFault = "bad_type", malformed = true; break;
+      case 3: readFault = "short_table"; break;
+      case 4: readFault = "no_end"; break;
+      case 5: readFault = "fail_read:" + std::to_string(pick(1, 300)); break;
+      case 6: readFault = "unplug_after:" + std::to_string(pick(1, 300)); break;
+      default: readFault = "silent"; break;
+    }
+    ASSERT_TRUE(reopen(hwi, readFault, round + 2)) << "round " << round;
+    hwi.prepare();
+    const Keys before = getKeys(hwi);
+    const bool keysRead = hwi.readKeyDefinationFromDev(0);
+    const Keys got = getKeys(hwi);
+    if (keysRead) {
+      EXPECT_EQ(got, committed) << "round " << round << ": read under '" << readFault << "' reported done";
+    } else if (malformed) {
+      EXPECT_EQ(got, before) << "round " << round << ": table changed by a refused '" << readFault << "' reply";
+    } else {
+      for (int i = 0; i < KEY_TABLE_SIZE; ++i)
+        EXPECT_TRUE(got[i] == before[i] || got[i] == committed[i]) << "round " << round << ", entry " << i << ": '"
+                                                                   << readFault << "'";
+    }
+    // Only a whole light table counts as read, and it fills the cache whole.
+    if (hwi.readKeyLightFromDev()) {
+      std::vector<int> gotLights(LIGHT_TABLE_SIZE);
+      hwi.getKeyboardLightArea(gotLights.data());
+      EXPECT_EQ(gotLights, lights) << "round " << round << ": colours read under '" << readFault << "'";
+    }
     if (::testing::Test::HasFailure()) break;
   }
   std::printf("endurance: %d rounds, %d faults injected, %d failures reported, %d unreported\n", rounds, faults,

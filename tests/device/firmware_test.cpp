@@ -106,6 +106,8 @@ TEST(Firmware, MalformedTextSendsNothing) {
       {"odd digit count", good + "0\n" + kEnd + "\n"},
       {"missing end record", good + "\n" + good + "\n"},
       {"end record not last", kEnd + "\n" + good + "\n"},
+      {"end record before the last one", good + "\n" + kEnd + "\n" + good + "\n" + kEnd + "\n"},
+      {"text behind a zero byte", kEnd + "\n" + std::string(1, '\0') + good + "\n" + kEnd + "\n"},
       {"non-hex characters", ":1G000000" + good.substr(9) + "\n" + kEnd + "\n"},
       {"over-long line", longLine + "\n" + kEnd + "\n"},
       {"line without colon", good + "\n" + good.substr(1) + "\n" + kEnd + "\n"},
@@ -114,7 +116,6 @@ TEST(Firmware, MalformedTextSendsNothing) {
       {"too short", ":00FF\n" + kEnd + "\n"},
       {"empty text", ""},
       {"only blank lines", "\r\n\n"},
-      // The text ends at a zero byte, so the record and the end record after it are never seen.
       {"zero byte inside a record", good.substr(0, 11) + std::string(1, '\0') + good.substr(11) + "\n" + kEnd + "\n"},
       {"one line of 20 MiB", ":" + std::string(20u << 20, '0') + "\n" + kEnd + "\n"},
   };
@@ -138,11 +139,15 @@ TEST(Firmware, TextEndsAtItsSizeOrItsZeroByte) {
   FakeTransport t;
   EXPECT_TRUE(downloadFirmware(0, exact.data(), &t, int(exact.size())));
   EXPECT_EQ(t.written.size(), 1u);
-  // A zero byte ends it too.
-  std::string zero = kEnd + "\n" + std::string(1, '\0') + "garbage";
+  // A zero byte ends it; only zero bytes may follow it.
+  std::string padded = kEnd + "\n" + std::string(3, '\0');
   FakeTransport z;
-  EXPECT_TRUE(downloadFirmware(0, zero.data(), &z, int(zero.size())));
+  EXPECT_TRUE(downloadFirmware(0, padded.data(), &z, int(padded.size())));
   EXPECT_EQ(z.written.size(), 1u);
+  std::string garbage = kEnd + "\n" + std::string(1, '\0') + "garbage";
+  FakeTransport g;
+  EXPECT_FALSE(downloadFirmware(0, garbage.data(), &g, int(garbage.size())));
+  EXPECT_TRUE(g.written.empty());
   FakeTransport none;
   EXPECT_FALSE(downloadFirmware(0, nullptr, &none, 10));
   EXPECT_FALSE(downloadFirmware(0, text.c_str(), &none, 0));

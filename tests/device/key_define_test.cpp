@@ -129,26 +129,43 @@ TEST(KeyDefine, EmptyContinuousRecordIsTheBareHeader) {
   EXPECT_EQ(out, payload({0x00, 0xF0, 0x02, 0x04, 0x01}));
 }
 
-TEST(KeyDefine, DecodingClampsWhatTheDeviceClaims) {
-  Bytes normal = payload({0x00, 0xF0, 1, 1, 0, 255});
+TEST(KeyDefine, DecodingRefusesWhatTheReportsCannotHold) {
+  // A count byte at the most a report holds decodes; one more does not.
+  const struct {
+    Bytes bytes;
+    int reports;
+    bool decodes;
+  } cases[] = {
+      {payload({0x00, 0xF0, 1, 1, 0, 58}), 1, true},
+      {payload({0x00, 0xF0, 1, 1, 0, 59}), 1, false},
+      {payload({0x00, 0xF0, 1, 1, 0, 255}), 1, false},
+      {payload({0x00, 0xF0, 1, 1, 1, 0xFF, 0xFF, 56}), 1, true},
+      {payload({0x00, 0xF0, 1, 1, 1, 0xFF, 0xFF, 57}), 1, false},
+      {payload({0x00, 0xF0, 1, 1, 1, 0xFF, 0xFF, 255}), 1, false},
+      {payload({0x00, 0xF0, 1, 1, 2, 0, 0, 0, 0, 0x00, 53}), 1, true},
+      // A data length over the reports given.
+      {payload({0x00, 0xF0, 1, 1, 2, 0, 0, 0, 0, 0x00, 54}), 1, false},
+      {payload({0x00, 0xF0, 1, 1, 2, 0, 0, 0, 0, 0x01, 0x00}), 1, false},
+  };
+  for (const auto& c : cases) {
+    auto r = newKeyDefine(1, 1, c.bytes[4]);
+    EXPECT_EQ(r->decode(c.bytes.data(), 64, 64 * c.reports), c.decodes) << testing::PrintToString(c.bytes);
+  }
   CNormalKeyDefine n(1, 1);
-  n.decode(normal.data(), 64, 64);
+  Bytes full = payload({0x00, 0xF0, 1, 1, 0, 58});
+  ASSERT_TRUE(n.decode(full.data(), 64, 64));
   EXPECT_EQ(n.count, 58);
-
-  Bytes cont = payload({0x00, 0xF0, 1, 1, 1, 0xFF, 0xFF, 255});
   CContinousKeyDefine c(1, 1);
-  c.decode(cont.data(), 64, 64);
+  Bytes cont = payload({0x00, 0xF0, 1, 1, 1, 0xFF, 0xFF, 56});
+  ASSERT_TRUE(c.decode(cont.data(), 64, 64));
   EXPECT_EQ(c.count, 56);
   EXPECT_EQ(c.interval, 65535);
 
-  // L = 0 gives no event; an L over the reports given is cut to them.
+  // L = 0 gives no event.
   Bytes empty = payload({0x00, 0xF0, 1, 1, 2, 0, 1, 0, 0, 0, 0});
   CMacroKeyDefine m(1, 1);
-  m.decode(empty.data(), 64, 64);
+  EXPECT_TRUE(m.decode(empty.data(), 64, 64));
   EXPECT_EQ(m.count, 0);
-  Bytes longer = payload({0x00, 0xF0, 1, 1, 2, 0, 0, 0, 0, 0x01, 0x00});
-  m.decode(longer.data(), 64, 64);
-  EXPECT_EQ(m.count, 53);
 
   // A per-event length that is not a multiple of 4 rounds the count up.
   Bytes odd = payload({0x00, 0xF0, 1, 1, 2, 0, 1, 0, 0, 0, 9, 5, 0xC8, 0, 7, 6, 0xC8, 0, 8, 9});

@@ -251,9 +251,13 @@ TEST_F(HwiTest, FaultsFailWithinTheTimeout) {
   }
 }
 
-TEST_F(HwiTest, MalformedRepliesAreSkipped) {
+// Records with no place in the table are skipped; a record that claims more
+// codes than its report holds fails the whole read and keeps the table, also
+// the records that came before it.
+TEST_F(HwiTest, MalformedRepliesAreSkippedOrRefused) {
   for (const char* f : {"bad_index", "bad_type", "bad_count"}) {
     SCOPED_TRACE(f);
+    const bool refused = std::string(f) == "bad_count";
     provider_.reset();
     plug(0x503a, parse(f));
     CRixHWI hwi;
@@ -261,16 +265,24 @@ TEST_F(HwiTest, MalformedRepliesAreSkipped) {
     std::vector<int> big = {KEY_DEF_NORMAL, 58};
     for (int i = 0; i < 58; ++i) big.push_back(4 + i);
     std::vector<int> small = {KEY_DEF_CONTINUOUS, 20, 2, 4, 5};
-    hwi.setKeyConfiguration(0, 1, big.data(), int(big.size()));
-    hwi.setKeyConfiguration(0, 2, small.data(), int(small.size()));
+    const std::vector<int> macro = {KEY_DEF_MACRO, 0, 3, 0, 10, 2, 4, 5};
+    hwi.setKeyConfiguration(0, 1, macro.data(), int(macro.size()));
+    hwi.setKeyConfiguration(0, 2, big.data(), int(big.size()));
+    hwi.setKeyConfiguration(0, 3, small.data(), int(small.size()));
     ASSERT_TRUE(hwi.writeKeyConfigurationToDev(0));
     ASSERT_TRUE(hwi.prepare());
-    EXPECT_TRUE(hwi.readKeyDefinationFromDev(0));
-    auto got = readBack(hwi, 0, 1, 61);
-    EXPECT_EQ(got[1], 58);
-    EXPECT_EQ(got[59], 61);
-    if (std::string(f) != "bad_count") {
-      EXPECT_EQ(readBack(hwi, 0, 2, 5), small);
+    const std::vector<int> held = {KEY_DEF_NORMAL, 1, 9};
+    hwi.setKeyConfiguration(0, 1, held.data(), int(held.size()));
+    EXPECT_EQ(hwi.readKeyDefinationFromDev(0), !refused);
+    if (refused) {
+      EXPECT_EQ(readBack(hwi, 0, 1, 3), held);
+      EXPECT_EQ(readBack(hwi, 0, 2, 2), (std::vector<int>{0, 0}));
+    } else {
+      EXPECT_EQ(readBack(hwi, 0, 1, 8), macro);
+      auto got = readBack(hwi, 0, 2, 61);
+      EXPECT_EQ(got[1], 58);
+      EXPECT_EQ(got[59], 61);
+      EXPECT_EQ(readBack(hwi, 0, 3, 5), small);
     }
     std::vector<int> colors(261, 0x42);
     hwi.setKeyboardLightArea(colors.data());

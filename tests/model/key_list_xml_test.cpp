@@ -157,12 +157,12 @@ TEST(KeyListXml, LimitsOfWhatCanBeWritten) {
     }
     return list;
   };
-  for (int levels : {CKeyList::XML_DEPTH_LIMIT - 1, CKeyList::XML_DEPTH_LIMIT}) {
+  for (int levels : {CKeyList::XML_DEPTH_LIMIT, CKeyList::XML_DEPTH_LIMIT + 1}) {
     SCOPED_TRACE(levels);
     CKeyList list = chain(levels);
     budget = CKeyList::XML_ITEM_BUDGET;
     const bool fits = list.FitsXmlLimits(budget);
-    EXPECT_EQ(fits, levels < CKeyList::XML_DEPTH_LIMIT);
+    EXPECT_EQ(fits, levels <= CKeyList::XML_DEPTH_LIMIT);
     std::u16string text;
     CXmlWriter out(text);
     list.WriteXml(out);

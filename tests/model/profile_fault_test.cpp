@@ -1,5 +1,6 @@
 // Profiles under faults: a save that runs out of room, a read-only target, a
-// save killed at a random point, and a load of every cut of a valid file.
+// save killed at a random point, a load of every cut of a valid file and of
+// files damaged inside.
 // Whatever happens, the file on disk is the old profile or the new one whole,
 // and a load gives the model the file's whole content or changes nothing.
 // Saves that must fail run in a forked child, so that its limits, rights and
@@ -13,6 +14,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -61,18 +63,6 @@ void sleepMicroseconds(long us) {
   timespec t{us / 1000000, (us % 1000000) * 1000};
   while (::nanosleep(&t, &t) != 0 && errno == EINTR) {
   }
-}
-
-// What a load of a profile of c gives: key and area 0 are not in the file,
-// the counters become unknown.
-void asLoaded(CKeyboardConfig& c) {
-  for (int& k : c.areaColor[0]) k = 0;
-  for (int e = 0; e < 2; ++e) {
-    c.keyMode[e] = c.keyHwCode[e] = 0;
-    c.keyList[e] = CKeyList();
-  }
-  std::memset(c.pressCount, 0xC8, sizeof c.pressCount);
-  c.highestKey = c.lowestKey = -1;
 }
 
 class ProfileFaults : public TempDir {
@@ -351,6 +341,64 @@ TEST_F(ProfileFaults, CutsOfASavedProfileLoadWholeOrNothing) {
   for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
     cuts.push_back(at + 2);
   loadCuts(dir_ / "cut.pro", text, cuts, "cuts of a saved profile");
+}
+
+TEST_F(ProfileFaults, DamageInsideAProfileIsRefusedWhole) {
+  // What a crash or a bad copy leaves inside a file whose end is whole: an
+  // end tag lost; each 4 KiB block of the saved profile in turn zeroed or
+  // overwritten with foreign bytes; a block gone with a section's start tag.
+  // (A block gone whose two ends happen to join into whole tags leaves a
+  // shorter profile that is well formed; it loads as one made by hand would.)
+  const std::string& text = oldBytes_;
+  const size_t rootEnd = text.rfind("</PAVO>");
+  ASSERT_GT(rootEnd, 8u * 4096);
+  struct Form {
+    std::string name;
+    std::string bytes;
+  };
+  std::vector<Form> forms;
+  for (const char* tag : {"</PredefinedCombo>", "</PredefinedEmu>", "</BackgroundLightSettings>",
+                          "</CurrentSettings>", "</KEY>", "</ComboKey>", "</List>", "</x>"}) {
+    // The first in the second half of the file, or the only one.
+    size_t at = text.find(tag, text.size() / 2);
+    if (at == std::string::npos) at = text.find(tag);
+    ASSERT_NE(at, std::string::npos) << tag;
+    forms.push_back({std::string("without ") + tag, std::string(text).erase(at, std::strlen(tag))});
+  }
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (size_t at = 0; at + 4096 <= rootEnd; at += 4096) {
+    const std::string where = " at " + std::to_string(at);
+    std::string zeros = text, garbage = text;
+    std::fill_n(zeros.begin() + static_cast<long>(at), 4096, '\0');
+    for (size_t i = at; i < at + 4096; ++i) garbage[i] = static_cast<char>(byte(rng));
+    forms.push_back({"zeros" + where, zeros});
+    forms.push_back({"garbage" + where, garbage});
+  }
+  for (const char* section : {"<PredefinedCombo>", "<PredefinedMacro>", "<PredefinedEmu>",
+                              "<BackgroundLightSettings>", "<CurrentSettings>"}) {
+    const size_t at = text.find(section);
+    ASSERT_NE(at, std::string::npos) << section;
+    forms.push_back({std::string("a block gone from ") + section, std::string(text).erase(at, 4096)});
+  }
+
+  auto before = model(5);
+  auto c = model(5);
+  int rounds = 0, refused = 0, loaded = 0, changed = 0;
+  for (const Form& f : forms) {
+    SCOPED_TRACE(f.name);
+    writeBytes(path_, f.bytes);
+    const bool ok = c->LoadProfile(widePath(path_));
+    const std::string diff = configDiff(*c, *before);
+    ++rounds;
+    ok ? ++loaded : ++refused;
+    changed += !diff.empty();
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(diff, "");
+    if (!diff.empty()) c = model(5);
+  }
+  std::printf("damaged profiles: %d rounds, %d faults injected, %d refused, %d loaded, %d changed the model\n",
+              rounds, rounds, refused, loaded, changed);
 }
 
 }  // namespace

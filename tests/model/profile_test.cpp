@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "profile_test_util.h"
@@ -194,6 +195,58 @@ TEST_F(ProfileTest, LoadsOtherEncodings) {
   }
 }
 
+TEST_F(ProfileTest, ResetProfilesLoadBackEqual) {
+  for (int type = 1; type <= 4; ++type) {
+    SCOPED_TRACE("device type " + std::to_string(type));
+    auto saved = config(type);
+    fs::path p = dir_ / "reset.pro";
+    ASSERT_TRUE(saved->SaveProfile(widePath(p)));
+    auto loaded = config(type);
+    fillSample(*loaded, type);
+    ASSERT_TRUE(loaded->LoadProfile(widePath(p)));
+    asLoaded(*saved);
+    EXPECT_EQ(configDiff(*saved, *loaded), "");
+  }
+}
+
+TEST_F(ProfileTest, ForgivingFormsStillLoad) {
+  // Whole profiles as other writers or an editor leave them.
+  const std::string saved = readBytes(fs::path(PAVO_PROFILE_DATA) / "small.pro");
+  const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+  ASSERT_EQ(saved.rfind(declaration, 0), 0u);
+  const std::string body = saved.substr(declaration.size());
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string out;
+    for (size_t at = 0;;) {
+      size_t next = saved.find(from, at);
+      out += saved.substr(at, next - at);
+      if (next == std::string::npos) return out;
+      out += to;
+      at = next + from.size();
+    }
+  };
+  const std::pair<const char*, std::string> cases[] = {
+      {"no declaration", body},
+      {"other declaration", "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n" + body},
+      {"line feeds", replaced("\r\n", "\n")},
+      {"one line", replaced("\r\n", "")},
+      {"indented", replaced("\r\n<", "\r\n\t  <")},
+      {"no last line end", saved.substr(0, saved.size() - 2)},
+      {"blank lines after", saved + "\r\n\r\n"},
+      {"comments and doctype",
+       declaration + "<!-- keys -->\r\n<!DOCTYPE PAVO>\r\n" + body + "<!-- end -->\r\n"},
+  };
+  auto want = config();
+  ASSERT_TRUE(want->LoadProfile(widePath(fs::path(PAVO_PROFILE_DATA) / "small.pro")));
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    auto c = config();
+    writeBytes(dir_ / "form.pro", bytes);
+    ASSERT_TRUE(c->LoadProfile(widePath(dir_ / "form.pro")));
+    EXPECT_EQ(configDiff(*c, *want), "");
+  }
+}
+
 TEST_F(ProfileTest, EscapesItemTexts) {
   auto c = config();
   c->keyList[3].Assign(makeList(6, {u"<30 ms>", u"<>|", u"'", u"Ctrl&Caps Exchange", u"\"&amp;"}));
@@ -376,14 +429,45 @@ TEST_F(ProfileTest, FilesBeyondTheLimitsAreRefusedWhole) {
   }
 }
 
+TEST_F(ProfileTest, DeepestListsSaveAndLoadBack) {
+  // Lists nested as deep as a load takes them, the innermost item without a
+  // list of its own: what loads is saved and loads back equal.
+  std::string deep;
+  for (int i = 0; i < CKeyList::XML_DEPTH_LIMIT; ++i)
+    deep += "<List SizeOfView=\"" + std::to_string(i + 2) + "\"><x ID=\"0\" t1=\"level\">";
+  for (int i = 0; i < CKeyList::XML_DEPTH_LIMIT; ++i) deep += "</x></List>";
+  auto c = config();
+  ASSERT_TRUE(loadBody(*c, "<PredefinedMacro>" + deep + "</PredefinedMacro>"));
+  int depth = 0;
+  for (const CKeyList* l = &c->predefinedMacros; l->Count() > 0; l = &l->subLists[0]) ++depth;
+  ASSERT_EQ(depth, CKeyList::XML_DEPTH_LIMIT);
+  fs::path p = dir_ / "deep.pro";
+  ASSERT_TRUE(c->SaveProfile(widePath(p)));
+  auto loaded = config();
+  fillSample(*loaded, 1);
+  ASSERT_TRUE(loaded->LoadProfile(widePath(p)));
+  EXPECT_EQ(configDiff(*c, *loaded), "");
+}
+
 TEST_F(ProfileTest, WhatSavesLoadsBackWhole) {
-  // The most items a profile may hold: a 1600-item macro on every key, the
-  // rest in the named lists.
+  // The most items a profile may hold: a 1600-item macro on every key but
+  // one, which holds as many items as one list may, an entry with lists
+  // nested as deep as they may be, the rest in the named lists.
   auto c = config();
   long long left = CKeyList::XML_ITEM_BUDGET;
   CKeyList macro;
   for (int i = 0; i < 1600; ++i) macro.SetItem(200000, i % 2 ? u"A UP" : u"A Down");
-  for (int e = 2; e < KEY_ENTRY_COUNT; ++e, left -= 1600) c->keyList[e].Assign(macro);
+  for (int e = 3; e < KEY_ENTRY_COUNT; ++e, left -= 1600) c->keyList[e].Assign(macro);
+  for (int i = 0; i < CKeyList::XML_ITEM_LIMIT; ++i, --left) c->keyList[2].SetItem(200000, u"B");
+  CKeyList deep = makeList(3, {u"deepest"});
+  for (int level = 2; level < CKeyList::XML_DEPTH_LIMIT; ++level) {
+    CKeyList outer = makeList(level, {u"level"});
+    outer.SetSubList(0, deep);
+    deep = outer;
+  }
+  c->predefinedMacros.SetItem(200000, u"deep");
+  c->predefinedMacros.SetSubList(c->predefinedMacros.CursorPos, deep);
+  left -= CKeyList::XML_DEPTH_LIMIT;
   CKeyList* named[] = {&c->predefinedCombos, &c->predefinedMacros, &c->predefinedEmus};
   for (int n = 0; left > 0; n = (n + 1) % 3) {
     CKeyList& list = *named[n];

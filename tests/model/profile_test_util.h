@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -62,6 +63,18 @@ inline std::string configDiff(const CKeyboardConfig& a, const CKeyboardConfig& b
   }
   if (a.highestKey != b.highestKey || a.lowestKey != b.lowestKey) return "highest/lowest";
   return "";
+}
+
+// What a load of a profile of c gives: key and area 0 are not in the file,
+// the counters become unknown.
+inline void asLoaded(CKeyboardConfig& c) {
+  for (int& k : c.areaColor[0]) k = 0;
+  for (int e = 0; e < 2; ++e) {
+    c.keyMode[e] = c.keyHwCode[e] = 0;
+    c.keyList[e] = CKeyList();
+  }
+  std::memset(c.pressCount, 0xC8, sizeof c.pressCount);
+  c.highestKey = c.lowestKey = -1;
 }
 
 inline CKeyList makeList(int sizeOfView, std::initializer_list<const char16_t*> texts) {

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -31,6 +32,18 @@ std::string contents(const fs::path& file) {
 }
 
 Payload record(std::uint8_t key) { return Payload{0x00, 0xF0, 1, key, 0, 1, 4}; }
+
+// What the folder holds beside the state file and the names given.
+std::vector<std::string> others(const fs::path& dir, std::vector<std::string> known = {}) {
+  known.push_back("state");
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (std::find(known.begin(), known.end(), name) == known.end()) found.push_back(name);
+  }
+  return found;
+}
 
 // Permissions do not hold back the superuser.
 bool privileged() { return ::geteuid() == 0; }
@@ -64,10 +77,31 @@ class StateFile : public ::testing::Test {
 TEST_F(StateFile, SaveIsCompleteAndLeavesNoWorkFile) {
   std::string old = writeOld();
   EXPECT_NE(old.find("version 4f4c44"), std::string::npos);
-  EXPECT_FALSE(fs::exists(file_.string() + ".tmp"));
+  EXPECT_EQ(others(dir_), std::vector<std::string>{});
   Keyboard kb(0x503a, 0, {}, file_.string());
   EXPECT_EQ(kb.version(), "OLD");
   EXPECT_EQ(kb.record(0), std::vector<Payload>{record(1)});
+}
+
+// Whatever lies beside the state file under a likely work-file name is left
+// alone, and the state file keeps its permissions.
+TEST_F(StateFile, SaveFollowsNoPlantedLinkAndKeepsThePermissions) {
+  writeOld();
+  const fs::path target = dir_ / "target";
+  std::ofstream(target) << "precious";
+  for (const char* name : {"state.tmp", "state~", "state.new"}) fs::create_symlink(target, dir_ / name);
+  fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+  {
+    Keyboard kb(0x503a, 0, {}, file_.string());
+    CaptureStderr();
+    kb.setVersion("NEW");
+    EXPECT_EQ(GetCapturedStderr(), "");
+  }
+  EXPECT_EQ(contents(target), "precious");
+  EXPECT_FALSE(fs::is_symlink(file_));
+  EXPECT_NE(contents(file_).find("version 4e4557"), std::string::npos);
+  EXPECT_EQ(fs::status(file_).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(others(dir_, {"target", "state.tmp", "state~", "state.new"}), std::vector<std::string>{});
 }
 
 TEST_F(StateFile, AnUnreadableFileIsNeitherUsedNorReplaced) {
@@ -98,7 +132,7 @@ TEST_F(StateFile, AnUnreadableFileIsNeitherUsedNorReplaced) {
     EXPECT_NE(said.find("simulated keyboard 503a: cannot "), std::string::npos) << said;
     EXPECT_NE(said.find(file_.string()), std::string::npos) << said;
     EXPECT_NE(said.find("it keeps nothing this run"), std::string::npos) << said;
-    EXPECT_FALSE(fs::exists(file_.string() + ".tmp"));
+    EXPECT_EQ(others(dir_), std::vector<std::string>{});
     if (fs::is_regular_file(file_)) {
       fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
       EXPECT_EQ(contents(file_), "version 4f4c44\n");
@@ -148,11 +182,11 @@ TEST_F(StateFile, AFailedSaveSaysSoAndKeepsTheOldFile) {
     CaptureStderr();
     kb.setRecord(1, {record(2)});
     std::string said = GetCapturedStderr();
-    const bool tmpLeft = fs::exists(file_.string() + ".tmp");
     c.mend();
+    const std::vector<std::string> left = others(dir_);
     EXPECT_NE(said.find("simulated keyboard 503a: cannot "), std::string::npos) << said;
     EXPECT_NE(said.find("its state file stays as it was"), std::string::npos) << said;
-    EXPECT_FALSE(tmpLeft);
+    EXPECT_EQ(left, std::vector<std::string>{});
     if (fs::is_regular_file(file_)) {
       EXPECT_EQ(contents(file_), old);
     }

@@ -8,8 +8,14 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <memory>
 
@@ -20,17 +26,39 @@ namespace pavo::ui::gtk {
 
 // For start-up measurements: with PAVO_FIRST_DRAW_FD=<n>, one line goes to
 // descriptor n when a top-level window is first drawn on the screen.
+void sendDrawnLine(const char* fdText) {
+  if (fdText == nullptr || *fdText < '0' || *fdText > '9') return;
+  char* end = nullptr;
+  errno = 0;
+  const long n = std::strtol(fdText, &end, 10);
+  if (*end != 0 || errno != 0 || n < 3 || n > INT_MAX) return;
+  // Only a pipe the measuring program handed over: never a standard stream,
+  // the display's socket or a file that happens to have that number.
+  const int fd = static_cast<int>(n);
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode)) return;
+  // Neither wait on a full pipe nor write to one whose reader is gone.
+  pollfd p{fd, POLLOUT, 0};
+  if (poll(&p, 1, 0) != 1 || p.revents != POLLOUT) return;
+  // A reader leaving meanwhile gives EPIPE here, never the signal.
+  sigset_t pipeSignal, previous, pending;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  if (pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous) != 0) return;
+  sigpending(&pending);
+  const bool wasPending = sigismember(&pending, SIGPIPE) == 1;
+  if (write(fd, "drawn\n", 6) < 0 && errno == EPIPE && !wasPending) {
+    const timespec now{0, 0};
+    sigtimedwait(&pipeSignal, nullptr, &now);
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
 void reportFirstDraw() {
   static bool done = false;
   if (done) return;
   done = true;
-  const char* fd = std::getenv("PAVO_FIRST_DRAW_FD");
-  if (fd == nullptr || *fd == 0) return;
-  char* end = nullptr;
-  long n = std::strtol(fd, &end, 10);
-  if (*end != 0 || n < 0 || n > 1024) return;
-  ssize_t written = write(static_cast<int>(n), "drawn\n", 6);
-  (void)written;
+  sendDrawnLine(std::getenv("PAVO_FIRST_DRAW_FD"));
 }
 
 UINT keyToVk(guint keyval) {
@@ -151,7 +179,7 @@ void GtkBackend::showWindow(HWND hwnd, bool visible) {
   NativeWindow* n = find(hwnd);
   if (n == nullptr) return;
   if (n->window == nullptr) {
-    gtk_widget_set_visible(n->area, visible);
+    setChildVisible(n->area, visible);
     return;
   }
   if (visible) {

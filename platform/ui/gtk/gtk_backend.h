@@ -25,6 +25,10 @@ bool answerMessageBox(int answer);
 // PAVO_FIRST_DRAW_FD set it reports its first draw as the program's windows
 // do. Returns the exit status.
 int runEmptyWindow(int* argc, char*** argv, int width, int height);
+// The first-draw line, written to the descriptor fdText names (the value of
+// PAVO_FIRST_DRAW_FD) only when that is an open pipe above the standard
+// streams with room and a reader; anything else is ignored.
+void sendDrawnLine(const char* fdText);
 // Where the edits of a window are laid out now, in its client pixels.
 std::vector<Rect> editRects(HWND parent);
 

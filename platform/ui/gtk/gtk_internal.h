@@ -32,6 +32,15 @@ void noteGdkKey(const GdkEventKey* e);
 // "#rrggbb" for CSS.
 std::string cssColor(COLORREF c);
 
+// Shows or hides a widget of a fixed layout. A place and size given while
+// it was hidden do not reach its allocation on their own (it kept its old
+// size, and what it then covered beyond its picture showed black): once
+// shown, it asks for them again.
+inline void setChildVisible(GtkWidget* widget, bool visible) {
+  gtk_widget_set_visible(widget, visible);
+  if (visible) gtk_widget_queue_resize(widget);
+}
+
 // The scrolled frame an edit's widget sits in, in its window's fixed layout.
 // A fixed layout gives a child at least its natural size, so a bare text view
 // or entry would grow with its text; the frame keeps the edit's rectangle and
@@ -52,7 +61,7 @@ class EditFrame {
   void show() { gtk_widget_show_all(frame_); }
   void loadCss(const std::string& css) { gtk_css_provider_load_from_data(css_, css.c_str(), -1, nullptr); }
   void setRect(const Rect& r);
-  void setVisible(bool visible) { gtk_widget_set_visible(frame_, visible); }
+  void setVisible(bool visible) { setChildVisible(frame_, visible); }
   void setEnabled(bool enabled) { gtk_widget_set_sensitive(frame_, enabled); }
   GtkWidget* widget() const { return frame_; }
 

@@ -221,4 +221,64 @@ TEST(GtkSmoke, EditKeepsItsRectangleWhateverItsText) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(d.laidOut[i], d.expected[i]) << "scale " << Panels::kScales[i];
 }
 
+// A child window and an edit moved and sized while hidden show at their new
+// place and size once shown: where they stood before, the parent's picture.
+class HiddenResize : public Dialog {
+ public:
+  static constexpr COLORREF kParent = RGB(60, 120, 60);
+  static constexpr Rect kChildBefore{20, 20, 60, 180}, kChildAfter{20, 20, 60, 80};
+  static constexpr Rect kEditBefore{100, 20, 260, 180}, kEditAfter{100, 20, 160, 60};
+  std::vector<Rect> edits;
+  bool shot = false;
+  bool OnInitDialog() override {
+    MoveWindow(kOrigin.x, kOrigin.y, 300, 200);
+    child_.CreateChild(*this, kChildBefore);
+    edit_.Create(*this, 1001);
+    edit_.MoveWindow(kEditBefore.left, kEditBefore.top, kEditBefore.Width(), kEditBefore.Height());
+    edit_.SetColors(kPanelText, kPanelBack);
+    SetTimer(1, 400);
+    return true;
+  }
+  void OnPaint(Canvas& dc) override { dc.FillSolidRect(GetClientRect(), kParent); }
+  void OnTimer(UINT_PTR id) override {
+    KillTimer(id);
+    if (id == 1) {
+      child_.ShowWindow(SW_HIDE);
+      edit_.ShowWindow(SW_HIDE);
+      child_.MoveWindow(kChildAfter.left, kChildAfter.top, kChildAfter.Width(), kChildAfter.Height());
+      edit_.MoveWindow(kEditAfter.left, kEditAfter.top, kEditAfter.Width(), kEditAfter.Height());
+      child_.ShowWindow(SW_SHOW);
+      edit_.ShowWindow(SW_SHOW);
+      SetTimer(2, 400);
+      return;
+    }
+    edits = gtk::editRects(GetSafeHwnd());
+    std::filesystem::create_directories(PAVO_ARTIFACT_DIR);
+    shot = gtk::saveScreenshot(std::string(PAVO_ARTIFACT_DIR) + "/ui_gtk_hidden_resize.png");
+    EndDialog(IDOK);
+  }
+
+ private:
+  struct Child : Window {
+    void OnPaint(Canvas& dc) override { dc.FillSolidRect(GetClientRect(), kChildColor); }
+  } child_;
+  Edit edit_;
+};
+
+TEST(GtkSmoke, ControlsSizedWhileHiddenShowTheirNewSize) {
+  HiddenResize d;
+  ASSERT_EQ(d.DoModal(), IDOK);
+  ASSERT_EQ(d.edits.size(), 1u);
+  EXPECT_EQ(d.edits[0], HiddenResize::kEditAfter);
+  ASSERT_TRUE(d.shot);
+  Bitmap screen = Bitmap::loadPng(std::string(PAVO_ARTIFACT_DIR) + "/ui_gtk_hidden_resize.png");
+  ASSERT_TRUE(screen.valid());
+  auto at = [&](int x, int y) { return screen.colorAt(kOrigin.x + x, kOrigin.y + y); };
+  EXPECT_EQ(at(40, 50), kChildColor);
+  EXPECT_EQ(at(40, 150), HiddenResize::kParent);
+  EXPECT_EQ(at(155, 55), kPanelBack);
+  EXPECT_EQ(at(200, 150), HiddenResize::kParent);
+  EXPECT_EQ(at(130, 100), HiddenResize::kParent);
+}
+
 }  // namespace
