@@ -1,17 +1,23 @@
 // Reading and writing a text file in its encoding.
 #include "xml/xml_text_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <locale.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -71,9 +77,75 @@ bool WriteAll(int fd, const char* data, size_t bytes, int& error) {
   return true;
 }
 
+// A write's temporary files: "." + the target's name + ".pavo-" + six
+// random letters or digits; hidden, unique, and not a name a user gives.
+constexpr std::string_view kTempTag = ".pavo-";
+constexpr size_t kTempRandom = 6;
+
+std::string TempStem(const std::string& base) {
+  // A long name is cut, so that the temporary name still fits.
+  constexpr size_t room = NAME_MAX - 1 - kTempTag.size() - kTempRandom;
+  return "." + base.substr(0, room) + std::string(kTempTag);
+}
+
+std::string TempName(const std::string& stem) {
+  static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char r[kTempRandom];
+  if (::getrandom(r, sizeof r, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof r)) {
+    static std::atomic<uint64_t> counter{0};
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    uint64_t x = (static_cast<uint64_t>(::getpid()) << 40) ^ static_cast<uint64_t>(t.tv_nsec) ^
+                 (static_cast<uint64_t>(t.tv_sec) << 20) ^ counter++;
+    for (unsigned char& b : r) {
+      x = x * 6364136223846793005ull + 1442695040888963407ull;
+      b = static_cast<unsigned char>(x >> 56);
+    }
+  }
+  std::string name = stem;
+  for (unsigned char b : r) name.push_back(kChars[b % (sizeof kChars - 1)]);
+  return name;
+}
+
+bool IsTempName(std::string_view name, std::string_view stem) {
+  if (name.size() != stem.size() + kTempRandom || name.substr(0, stem.size()) != stem) return false;
+  for (char c : name.substr(stem.size()))
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  return true;
+}
+
+// Removes what killed writes of a target left in its folder. A live write
+// holds a lock on its file until the file is in place, so a temporary file
+// that nobody holds is left over.
+void RemoveLeftovers(const std::string& folder, const std::string& stem) {
+  DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!d) return;
+  const int dfd = ::dirfd(d);
+  while (const dirent* e = ::readdir(d)) {
+    if (!IsTempName(e->d_name, stem)) continue;
+    int fd = ::openat(dfd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat held, named;
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(dfd, e->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
+        named.st_ino == held.st_ino)
+      ::unlinkat(dfd, e->d_name, 0);
+    ::close(fd);
+  }
+  ::closedir(d);
+}
+
+// A file without a name is linked in through /proc.
+bool CanLinkUnnamed() {
+  static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+  return can;
+}
+
 }  // namespace
 
 // ---- the file
+
+bool CXmlTextFile::unnamedTemporaries = true;
 
 CXmlTextFile::~CXmlTextFile() {
   if (fd_ >= 0) ::close(fd_);
@@ -185,16 +257,9 @@ bool CXmlTextFile::OpenFile(std::string_view pathView) {
       }
     }
     size_t slash = target_.rfind('/');
-    std::string dir = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
-    std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-    std::string tmpl = dir + "." + base + ".XXXXXX";
-    int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-    if (fd < 0) {
-      ReportFileError(errno);
-      return false;
-    }
-    temp_ = tmpl;
-    fd_ = fd;
+    folder_ = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
+    tempStem_ = TempStem(slash == std::string::npos ? target_ : target_.substr(slash + 1));
+    RemoveLeftovers(folder_, tempStem_);
     mode_t mode;
     if (exists) {
       mode = st.st_mode & 07777;
@@ -203,7 +268,7 @@ bool CXmlTextFile::OpenFile(std::string_view pathView) {
       ::umask(mask);
       mode = 0666 & ~mask;
     }
-    ::fchmod(fd, mode);
+    if (!CreateTemporary(mode)) return false;
   }
   // The first mark in table order decides; the others are dropped.
   int markFlag = (flags & XML_FLAG_UTF8_BOM)      ? XML_FLAG_UTF8_BOM
@@ -238,6 +303,54 @@ bool CXmlTextFile::OpenFile(std::string_view pathView) {
   position = append ? fileLength : mark;
   if (mark) AddResult(log, u"bom");
   return true;
+}
+
+bool CXmlTextFile::CreateTemporary(mode_t mode) {
+  int fd = -1;
+  if (unnamedTemporaries && CanLinkUnnamed()) {
+    fd = ::open(folder_.empty() ? "." : folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    // File systems without such files refuse them (old kernels as a folder).
+    if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+      ReportFileError(errno);
+      return false;
+    }
+    unnamed_ = fd >= 0;
+  }
+  for (int tries = 0; fd < 0 && tries < 100; ++tries) {
+    std::string name = folder_ + TempName(tempStem_);
+    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd >= 0)
+      temp_ = std::move(name);
+    else if (errno != EEXIST)
+      break;
+  }
+  if (fd < 0) {
+    ReportFileError(errno);
+    return false;
+  }
+  // Held until the file is in place: a live write's file is never taken for
+  // a leftover.
+  ::flock(fd, LOCK_EX | LOCK_NB);
+  fd_ = fd;
+  ::fchmod(fd, mode);
+  return true;
+}
+
+// Gives the unnamed file, whole and on disk, a fresh name beside the target.
+bool CXmlTextFile::LinkTemporary() {
+  char self[40];
+  std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd_);
+  for (int tries = 0; tries < 100; ++tries) {
+    std::string name = folder_ + TempName(tempStem_);
+    if (::linkat(AT_FDCWD, self, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      temp_ = std::move(name);
+      unnamed_ = false;
+      return true;
+    }
+    if (errno != EEXIST) break;
+  }
+  ReportFileError(errno);
+  return false;
 }
 
 bool CXmlTextFile::ReadBlock(char* buffer, int64_t bytes, int64_t& got) {
@@ -440,11 +553,15 @@ bool CXmlTextFile::CloseFile(bool commit) {
     ReportFileError(errno);
     ok = false;
   }
+  if (unnamed_ && ok && commit && !LinkTemporary()) ok = false;
+  // The file's lock lasts until it is in place.
+  const int lock = temp_.empty() ? -1 : ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
   if (::close(fd_) != 0 && ok) {
     ReportFileError(errno);
     ok = false;
   }
   fd_ = -1;
+  unnamed_ = false;
   if (!temp_.empty()) {
     if (ok && commit) {
       if (::rename(temp_.c_str(), target_.c_str()) != 0) {
@@ -452,9 +569,7 @@ bool CXmlTextFile::CloseFile(bool commit) {
         ok = false;
       } else {
         temp_.clear();
-        size_t slash = target_.rfind('/');
-        std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target_.substr(0, slash);
-        int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int dfd = ::open(folder_.empty() ? "." : folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dfd >= 0) {
           ::fsync(dfd);
           ::close(dfd);
@@ -466,6 +581,7 @@ bool CXmlTextFile::CloseFile(bool commit) {
       temp_.clear();
     }
   }
+  if (lock >= 0) ::close(lock);
   return ok;
 }
 

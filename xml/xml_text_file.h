@@ -1,5 +1,7 @@
 #pragma once
 // A text file open for one whole transfer, with its encoding and its log.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,8 +15,11 @@ class CXmlTextFile {
   CXmlTextFile(const CXmlTextFile&) = delete;
   CXmlTextFile& operator=(const CXmlTextFile&) = delete;
 
-  // Reading unless XML_FILE_WRITE is set. A write goes to a temporary file
-  // in the same folder that CloseFile renames over the target.
+  // Reading unless XML_FILE_WRITE is set. A write goes to a file without a
+  // name in the target's folder that CloseFile links in and renames over the
+  // target; where the file system has no such files, to a hidden temporary
+  // file there. Either way a write first removes the temporary files that
+  // killed writes of the same target left behind.
   bool OpenFile(std::string_view path);
   // A UTF-16 path; one with a lone surrogate names no file.
   bool OpenFile(std::u16string_view path);
@@ -33,14 +38,23 @@ class CXmlTextFile {
   int64_t position = 0;
   std::u16string log;
 
+  // False makes writes use named temporary files, as on file systems without
+  // unnamed ones (for tests).
+  static bool unnamedTemporaries;
+
  private:
   bool ReadBlock(char* buffer, int64_t bytes, int64_t& got);
   bool ReadUtf8(int64_t bytes, std::u16string& out);
   bool WriteBlock(const char* data, size_t bytes, size_t units);
   void ReportFileError(int error);
+  bool CreateTemporary(mode_t mode);
+  bool LinkTemporary();
 
   int fd_ = -1;
+  bool unnamed_ = false;  // fd_ is a file without a name yet
   std::string target_;
+  std::string folder_;    // the target's folder, "" or ending in '/'
+  std::string tempStem_;  // the start of its temporary files' names
   std::string temp_;
   std::string bytes_;  // the last text written, converted
 };

@@ -135,19 +135,18 @@ void keyboard(cairo_t* cr, bool ticked) {
   for (const layout::LightKey& k : layout::kLightKeys) keycap(cr, k, ticked);
 }
 
-// A small colour wheel beside a button or the title.
+// A small colour ring on a button; what it lies on shows through its middle.
 void colourWheel(cairo_t* cr, double cx, double cy, double r) {
   for (int i = 0; i < 24; ++i) {
     const Rgb c = hue(i / 24.0);
-    cairo_move_to(cr, cx, cy);
-    cairo_arc(cr, cx, cy, r, i * 2 * M_PI / 24 - M_PI / 2, (i + 1) * 2 * M_PI / 24 - M_PI / 2 + 0.02);
+    const double a0 = i * 2 * M_PI / 24 - M_PI / 2, a1 = (i + 1) * 2 * M_PI / 24 - M_PI / 2 + 0.02;
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, r, a0, a1);
+    cairo_arc_negative(cr, cx, cy, r * 0.42, a1, a0);
     cairo_close_path(cr);
     setColour(cr, c);
     cairo_fill(cr);
   }
-  cairo_arc(cr, cx, cy, r * 0.42, 0, 2 * M_PI);
-  setColour(cr, hex(0x20232A));
-  cairo_fill(cr);
 }
 
 // A push button whose face lies centred under its caption, which sits a
@@ -178,7 +177,9 @@ void paintMultiSelect(cairo_t* cr, Look look) {
   keyboard(cr, look != Look::Background);
   const Box& set = layout::kMultiSetColorBox;
   button(cr, set, look, kAccent, 8);
-  colourWheel(cr, set.left - 16, (set.top + set.bottom) / 2.0, 9);
+  // The wheel inside the button it stands for, left of the caption: a
+  // wheel beside it looked pressable and did nothing.
+  colourWheel(cr, set.left + 14, (set.top + set.bottom) / 2.0 + 2, 6.5);
   glyphButton(cr, layout::kMultiCloseBox, Glyph::Close, look, kAccent);
 }
 

@@ -245,14 +245,11 @@ void pill(cairo_t* cr, const Box& b, Look look) {
   }
 }
 
-// A small glyph chip beside a mouse function's pill.
-void chip(cairo_t* cr, double x, double y, double side, int code) {
-  roundedRect(cr, x + 0.5, y + 0.5, side - 1, side - 1, 4);
-  setColour(cr, hex(0x23262D));
-  cairo_fill_preserve(cr);
-  strokeEdge(cr, hex(0x343944));
-  drawFunctionGlyph(cr, code, x + side / 2, y + side / 2, side * 0.78,
-                    GlyphInk{hex(0xB4BAC4), hex(0x23262D), kAccent});
+// A mouse function's glyph beside its pill: bare on the page, so that only
+// the pill looks pressable.
+void sideGlyph(cairo_t* cr, double x, double y, double side, int code) {
+  const Rgb ground = hex(0x1D2025);
+  drawFunctionGlyph(cr, code, x + side / 2, y + side / 2, side * 0.78, GlyphInk{hex(0x9AA1AC), ground, hex(0x9AA1AC)});
 }
 
 // A hair line under a section's caption.
@@ -266,6 +263,20 @@ void sectionRule(cairo_t* cr, double left, double right, double y) {
   cairo_fill(cr);
   cairo_pattern_destroy(p);
 }
+
+// What a picture that only explains lies on: a sunken band with no light
+// on its edge, nothing like the raised tiles and buttons that answer a click.
+const Rgb kPictureBand = hex(0x17191D);
+
+void pictureBand(cairo_t* cr, const Box& b) {
+  roundedRect(cr, b.left + 0.5, b.top + 0.5, b.width() - 1, b.height() - 1, 8);
+  setColour(cr, kPictureBand);
+  cairo_fill_preserve(cr);
+  strokeEdge(cr, hex(0x23262C));
+}
+
+// A muted tone of a colour on the picture band.
+Rgb muted(Rgb colour, double amount) { return mix(colour, kPictureBand, amount); }
 
 // ---- frame of every page ----
 
@@ -397,20 +408,19 @@ void pageMacro(cairo_t* cr, Look look) {
   cairo_fill(cr);
 }
 
-// What an emulation is: keys one after another, a fixed time apart.
+// What an emulation is: keys one after another, a fixed time apart; line
+// art on a picture band, so that its keys do not look pressable.
 void emulationSketch(cairo_t* cr, const Box& area) {
+  pictureBand(cr, area);
   const char* keys[] = {"A", "B", "C"};
   const double side = 26, gap = 40;
   const double x0 = (area.left + area.right) / 2.0 - (3 * side + 2 * gap) / 2, y = (area.top + area.bottom) / 2.0 - side / 2;
+  const Rgb line = hex(0x3E434E), mark = hex(0x6B7280);
   for (int i = 0; i < 3; ++i) {
     const double x = x0 + i * (side + gap);
     roundedRect(cr, x + 0.5, y + 0.5, side, side, 5);
-    fillVertical(cr, y, y + side, hex(0x30343D), hex(0x262A31));
-    strokeEdge(cr, hex(0x3D434F));
-    roundedRect(cr, x + 3.5, y + 2.5, side - 6, side - 9, 3);
-    fillVertical(cr, y + 2.5, y + side - 6.5, hex(0x3A3F4A), hex(0x30343D));
-    cairo_new_path(cr);
-    text(cr, keys[i], x + 3.5, y + 2.5, side - 6, side - 9, 11, hex(0xD5D9E0), true);
+    strokeEdge(cr, line, 1.5);
+    text(cr, keys[i], x + 0.5, y + 0.5, side, side, 11, mark, true);
     if (i == 2) break;
     // The interval between two keys.
     const double ax = x + side + 4, bx = x + side + gap - 3, my = y + side / 2;
@@ -418,17 +428,17 @@ void emulationSketch(cairo_t* cr, const Box& area) {
     cairo_line_to(cr, bx, my);
     const double dash[] = {2, 2};
     cairo_set_dash(cr, dash, 2, 0);
-    strokeEdge(cr, hex(0x5A616E), 1.5);
+    strokeEdge(cr, line, 1.5);
     cairo_set_dash(cr, nullptr, 0, 0);
     cairo_move_to(cr, bx - 3.5, my - 3.5);
     cairo_line_to(cr, bx, my);
     cairo_line_to(cr, bx - 3.5, my + 3.5);
-    strokeEdge(cr, hex(0x5A616E), 1.5);
+    strokeEdge(cr, line, 1.5);
     const double cx = (ax + bx) / 2 - 1;
     cairo_arc(cr, cx, my, 8, 0, 2 * M_PI);
-    setColour(cr, kGroup);
+    setColour(cr, kPictureBand);
     cairo_fill(cr);
-    drawFunctionGlyph(cr, 158, cx, my, 14, GlyphInk{kAccent, kGroup, kAccent});
+    drawFunctionGlyph(cr, 158, cx, my, 14, GlyphInk{mark, kPictureBand, mark});
   }
 }
 
@@ -441,9 +451,7 @@ void pageEmulate(cairo_t* cr, Look look) {
   drawFunctionGlyph(cr, 158, delay.left + 9, (delay.top + delay.bottom) / 2.0, 12,
                     GlyphInk{look == Look::Background ? kTextDim : kAccent, hex(0x23262C), kAccent});
   recordButton(cr, rectOf(layout::ID_KM_EMU_RECORD), look);
-  const Box sketch{380, 194, 559, 306};
-  group(cr, sketch.left, sketch.top, sketch.right, sketch.bottom);
-  emulationSketch(cr, sketch);
+  emulationSketch(cr, {380, 194, 559, 306});
 }
 
 void iconPage(cairo_t* cr, int page, int deviceType, Look look) {
@@ -459,54 +467,50 @@ void pageMultimedia(cairo_t* cr, Look look) {
   iconPage(cr, 4, layout::kDeviceType503a, look);
 }
 
-// A mouse drawn large beside the list of its functions.
+// A mouse and the ways its pointer moves, drawn as line art on a picture
+// band beside the list of its functions: no button lit, nothing that looks
+// pressable, since only the list's pills choose.
+const Box kMouseBand{292, 108, 548, 284};
+
 void mouseSketch(cairo_t* cr) {
-  const double cx = 470, top = 114, w = 92, h = 146;
+  pictureBand(cr, kMouseBand);
+  const Rgb line = hex(0x3E434E), fill = hex(0x1D2025);
+  const double cx = 470, top = 128, w = 84, h = 136;
   const double x = cx - w / 2;
   // Body.
-  cairo_move_to(cr, x, top + 44);
-  cairo_curve_to(cr, x, top + 8, x + 12, top, cx, top);
-  cairo_curve_to(cr, x + w - 12, top, x + w, top + 8, x + w, top + 44);
-  cairo_line_to(cr, x + w, top + h - 44);
-  cairo_curve_to(cr, x + w, top + h, x + w - 22, top + h, cx, top + h);
-  cairo_curve_to(cr, x + 22, top + h, x, top + h, x, top + h - 44);
+  cairo_move_to(cr, x, top + 40);
+  cairo_curve_to(cr, x, top + 8, x + 11, top, cx, top);
+  cairo_curve_to(cr, x + w - 11, top, x + w, top + 8, x + w, top + 40);
+  cairo_line_to(cr, x + w, top + h - 40);
+  cairo_curve_to(cr, x + w, top + h, x + w - 20, top + h, cx, top + h);
+  cairo_curve_to(cr, x + 20, top + h, x, top + h, x, top + h - 40);
   cairo_close_path(cr);
-  fillVertical(cr, top, top + h, hex(0x2E323A), hex(0x202329));
-  strokeEdge(cr, hex(0x4A505C), 1.5);
+  setColour(cr, fill);
+  cairo_fill_preserve(cr);
+  strokeEdge(cr, line, 1.5);
   // Buttons.
-  cairo_move_to(cr, x, top + 58);
-  cairo_line_to(cr, x + w, top + 58);
+  cairo_move_to(cr, x, top + 54);
+  cairo_line_to(cr, x + w, top + 54);
   cairo_move_to(cr, cx, top);
-  cairo_line_to(cr, cx, top + 58);
-  strokeEdge(cr, hex(0x4A505C), 1.5);
-  cairo_move_to(cr, cx - 1, top + 2);
-  cairo_curve_to(cr, x + 14, top + 2, x + 2, top + 8, x + 1.5, top + 44);
-  cairo_line_to(cr, x + 1.5, top + 57);
-  cairo_line_to(cr, cx - 1, top + 57);
-  cairo_close_path(cr);
-  setColour(cr, kAccent, 0.28);
-  cairo_fill(cr);
+  cairo_line_to(cr, cx, top + 54);
+  strokeEdge(cr, line, 1.5);
   // Wheel.
-  roundedRect(cr, cx - 7, top + 16, 14, 28, 7);
-  setColour(cr, hex(0x15171B));
+  roundedRect(cr, cx - 6, top + 15, 12, 26, 6);
+  setColour(cr, kPictureBand);
   cairo_fill_preserve(cr);
-  strokeEdge(cr, kAccent, 1.5);
-  for (int i = 0; i < 4; ++i) {
-    cairo_move_to(cr, cx - 4, top + 22 + i * 5.5);
-    cairo_line_to(cr, cx + 4, top + 22 + i * 5.5);
+  strokeEdge(cr, line, 1.5);
+  for (int i = 0; i < 3; ++i) {
+    cairo_move_to(cr, cx - 3, top + 22 + i * 6);
+    cairo_line_to(cr, cx + 3, top + 22 + i * 6);
   }
-  strokeEdge(cr, hex(0x4A505C), 1);
+  strokeEdge(cr, line, 1);
   // The four ways the pointer moves, around a pointer.
-  const double px = 345, py = top + h / 2;
-  cairo_arc(cr, px, py, 36, 0, 2 * M_PI);
-  setColour(cr, hex(0x1A1C21));
-  cairo_fill_preserve(cr);
-  strokeEdge(cr, hex(0x2A2E36));
-  const GlyphInk ink{hex(0x6B7280), hex(0x1A1C21), kAccent};
-  drawFunctionGlyph(cr, 126, px - 22, py, 16, ink);
-  drawFunctionGlyph(cr, 127, px + 22, py, 16, ink);
-  drawFunctionGlyph(cr, 128, px, py - 22, 16, ink);
-  drawFunctionGlyph(cr, 129, px, py + 22, 16, ink);
+  const double px = 360, py = top + h / 2;
+  const GlyphInk ink{hex(0x4A505C), kPictureBand, hex(0x4A505C)};
+  drawFunctionGlyph(cr, 126, px - 24, py, 16, ink);
+  drawFunctionGlyph(cr, 127, px + 24, py, 16, ink);
+  drawFunctionGlyph(cr, 128, px, py - 24, 16, ink);
+  drawFunctionGlyph(cr, 129, px, py + 24, 16, ink);
   cairo_move_to(cr, px - 4, py - 7);
   cairo_line_to(cr, px - 4, py + 7);
   cairo_line_to(cr, px - 0.5, py + 3.5);
@@ -515,9 +519,9 @@ void mouseSketch(cairo_t* cr) {
   cairo_line_to(cr, px + 1.8, py + 2.6);
   cairo_line_to(cr, px + 6.5, py + 2.6);
   cairo_close_path(cr);
-  setColour(cr, hex(0xE6E8EC));
+  setColour(cr, hex(0x5A616E));
   cairo_fill_preserve(cr);
-  strokeEdge(cr, hex(0x15171B));
+  strokeEdge(cr, kPictureBand);
 }
 
 void pageMouse(cairo_t* cr, Look look) {
@@ -527,7 +531,7 @@ void pageMouse(cairo_t* cr, Look look) {
     // Glyphs sit outside the pills, where the caption cannot run over them.
     const double side = c.rect.height();
     const double x = c.rect.left < 150 ? c.rect.left - side - 2 : c.rect.right + 3;
-    chip(cr, x, c.rect.top, side, c.code);
+    sideGlyph(cr, x, c.rect.top, side, c.code);
   }
   mouseSketch(cr);
 }
@@ -545,9 +549,12 @@ void pageFunction(cairo_t* cr, int deviceType, Look look) {
   iconPage(cr, 6, deviceType, look);
 }
 
+// The three power functions drawn above their buttons, muted on one picture
+// band: the buttons under them, which carry the names, are what chooses.
 void pagePower(cairo_t* cr, Look look) {
   const Box first = rectOf(layout::ID_KM_WAKE), last = rectOf(layout::ID_KM_POWER);
   group(cr, first.left - 22, 92, last.right + 22, first.bottom + 16);
+  pictureBand(cr, {first.left - 10, 102, last.right + 10, 152});
   struct Face {
     int id;
     Rgb tint;
@@ -555,14 +562,8 @@ void pagePower(cairo_t* cr, Look look) {
   for (Face f : {Face{layout::ID_KM_WAKE, hex(0xF2B84B)}, Face{layout::ID_KM_SLEEP, hex(0x8C9BFF)}, Face{layout::ID_KM_POWER, hex(0xE5483C)}}) {
     const Box b = rectOf(f.id);
     const double cx = (b.left + b.right) / 2.0;
-    {
-      // The function drawn large above its button.
-      const double tw = 62, th = 50, tx = cx - tw / 2, ty = 102;
-      roundedRect(cr, tx + 0.5, ty + 0.5, tw, th, 10);
-      fillVertical(cr, ty, ty + th, mix(hex(0x262A31), f.tint, 0.10), hex(0x1E2127));
-      strokeEdge(cr, mix(kEdge, f.tint, 0.35));
-      drawFunctionGlyph(cr, codeOf(f.id), cx, ty + th / 2, 34, GlyphInk{f.tint, hex(0x22252B), f.tint});
-    }
+    const Rgb tone = muted(f.tint, 0.55);
+    drawFunctionGlyph(cr, codeOf(f.id), cx, 127, 32, GlyphInk{tone, kPictureBand, tone});
     button(cr, b, look, look == Look::Pressed ? f.tint : kAccent);
     if (look == Look::Pressed) {
       roundedRect(cr, b.left + 1.5, b.top + 1.5, b.width() - 3, b.height() - 3, 7);

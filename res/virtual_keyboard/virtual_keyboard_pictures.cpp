@@ -14,7 +14,6 @@ namespace {
 using layout::Box;
 
 const Rgb kAccent = hex(0xFF7A1A);
-const Rgb kLed = hex(0x35C46A);
 
 // The case the keys lie in, and the plate under them.
 void keyboardCase(cairo_t* cr) {
@@ -28,13 +27,14 @@ void keyboardCase(cairo_t* cr) {
   cairo_fill(cr);
 }
 
-// The three lock lights above the keypad, where a full-size keyboard has them.
+// The three lock lights above the keypad, where a full-size keyboard has
+// them; all dark, since none of them tells a state here.
 void lockLights(cairo_t* cr) {
   const char* names[] = {"Num", "Caps", "Scroll"};
   for (int i = 0; i < 3; ++i) {
     const double cx = 773 + 38 * i;
     cairo_arc(cr, cx, 75, 2.5, 0, 2 * M_PI);
-    setColour(cr, i == 0 ? kLed : hex(0x2E333B));
+    setColour(cr, hex(0x2E333B));
     cairo_fill(cr);
     text(cr, names[i], cx - 18, 82, 36, 10, 7.5, kTextDim);
   }

@@ -1,11 +1,13 @@
 // Every caption of the key assignment dialog, in each language, is drawn
-// whole inside its box; the pages are kept as pictures for a look.
+// whole inside its box; the pages are kept as pictures for a look, and the
+// Power and Mouse pages as they were drawn.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "keymap_fixture.h"
+#include "tests/support/picture_compare.h"
 
 using namespace pavo::ui;
 namespace layout = pavo::layout;
@@ -54,6 +56,54 @@ TEST_F(KeyMapTest, EveryCaptionFitsItsBoxInEachLanguage) {
                         .savePng(std::string(PAVO_ARTIFACT_DIR) + "/keymap_dialog_page" + std::to_string(tab + 1) +
                                  "_" + language + ".png"));
       }
+    });
+  }
+}
+
+// The Power and Mouse pages with a function chosen and the pointer on their
+// picture: only the chosen item is lit, the pictures answer no hover, and the
+// pages at scale 1 are the ones kept in tests/keymap/data. Each case is also
+// kept in artifacts/ for a look, at scale 1 and 2.
+TEST_F(KeyMapTest, PowerAndMousePagesAsKept) {
+  struct Case {
+    int tab;
+    int chosen;
+    pavo::ui::Point onPicture;  // in picture pixels
+    std::string language;
+    float scale;
+    const char* kept;  // name in tests/keymap/data, or nullptr
+  };
+  const Case cases[] = {
+      {6, layout::ID_KM_SLEEP, {202, 127}, LANG_EN_US, 1.0f, "keymap_power.png"},
+      {4, layout::ID_KM_FIRST_MOUSE + 4, {470, 190}, LANG_KOREA, 1.0f, "keymap_mouse.png"},
+      {6, layout::ID_KM_POWER, {291, 127}, LANG_KOREA, 2.0f, nullptr},
+      {6, layout::ID_KM_WAKE, {380, 127}, LANG_ZH_CN, 2.0f, nullptr},
+      {4, layout::ID_KM_LEFT_DOUBLE_CLICK, {360, 196}, LANG_EN_US, 2.0f, nullptr},
+      {4, layout::ID_KM_FIRST_MOUSE, {470, 150}, LANG_ZH_CN, 2.0f, nullptr},
+  };
+  std::filesystem::create_directories(PAVO_ARTIFACT_DIR);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language + " page " + std::to_string(c.tab + 1) + " scale " + std::to_string(c.scale));
+    theConfig.language = c.language;
+    forKey(5, 0, 1);
+    theConfig.uiScale = c.scale;
+    open([&](CRixDialogKeyMapSettings& d) {
+      d.SelectPage(c.tab);
+      CSkinItem* chosen = d.FindItem(c.chosen);
+      ASSERT_NE(chosen, nullptr);
+      ui.click(d.GetSafeHwnd(), {(chosen->rect.left + chosen->rect.right) / 2, (chosen->rect.top + chosen->rect.bottom) / 2});
+      ui.runUntilIdle();
+      ASSERT_TRUE(chosen->selected);
+      const pavo::ui::Point p{static_cast<int>(c.onPicture.x * c.scale), static_cast<int>(c.onPicture.y * c.scale)};
+      EXPECT_EQ(d.OnNcHitTest(p), HTCAPTION);
+      ui.mouse(d.GetSafeHwnd(), MouseInput::Move, p);
+      d.Invalidate(false);
+      ui.runUntilIdle();
+      const Bitmap& shown = ui.picture(d.GetSafeHwnd());
+      const std::string name = std::string("keymap_page") + std::to_string(c.tab + 1) + "_chosen_" + c.language +
+                               (c.scale > 1 ? "_scale2" : "") + ".png";
+      EXPECT_TRUE(shown.savePng(std::string(PAVO_ARTIFACT_DIR) + "/" + name));
+      if (c.kept != nullptr) pavo::testing::expectUnchangedPicture(shown, PAVO_TEST_DATA, c.kept);
     });
   }
 }

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "profile_test_util.h"
+#include "xml/xml_text_file.h"
 
 namespace {
 
@@ -84,7 +86,20 @@ class ProfileFaults : public TempDir {
     return c;
   }
 
-  // Temporary files of saves to path_ that never finished.
+  void TearDown() override {
+    CXmlTextFile::unnamedTemporaries = true;
+    TempDir::TearDown();
+  }
+
+  // The name a save to path_ gives its temporary file.
+  bool isTemporaryName(const std::string& name) const {
+    const std::string stem = "." + path_.filename().string() + ".pavo-";
+    return name.size() == stem.size() + 6 && name.rfind(stem, 0) == 0 &&
+           std::all_of(name.begin() + static_cast<long>(stem.size()), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+  }
+
+  // Files beside the profile: temporary files of saves that never finished.
   std::vector<std::string> leftovers() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir_)) {
@@ -192,7 +207,7 @@ TEST_F(ProfileFaults, ReadOnlyTargetIsNotReplaced) {
               failures, unreported);
 }
 
-TEST_F(ProfileFaults, KilledSaveLeavesOneWholeProfile) {
+TEST_F(ProfileFaults, KilledSavesLeaveOnlyTheProfile) {
   // Large profiles, so that a save takes long enough to be cut anywhere: a
   // 300-event macro on every key of both layers.
   CKeyList macro;
@@ -222,56 +237,81 @@ TEST_F(ProfileFaults, KilledSaveLeavesOneWholeProfile) {
   // Kills spread over the whole save and a little past its end.
   std::uniform_int_distribution<long> delay(0, saveUs + saveUs / 5);
 
-  const int rounds = 40;
-  int killed = 0, keptOld = 0, tookNew = 0, damaged = 0;
-  bool onDiskIsOld = true;
-  for (int round = 1; round <= rounds; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    const CKeyboardConfig& from = onDiskIsOld ? *oldModel_ : *newModel_;
-    const CKeyboardConfig& to = onDiskIsOld ? *newModel_ : *oldModel_;
-    const std::string& fromBytes = onDiskIsOld ? oldBytes_ : newBytes;
-    const std::string& toBytes = onDiskIsOld ? newBytes : oldBytes_;
-    long wait = delay(rng);
-    std::fflush(nullptr);
-    pid_t pid = ::fork();
-    if (pid == 0) ::_exit(saveResult(to, path_));
-    ASSERT_GT(pid, 0);
-    sleepMicroseconds(wait);
-    ::kill(pid, SIGKILL);
-    bool died = false;
-    int got = waitChild(pid, &died);
-    killed += died;
+  // Temporary files without a name, and named ones as on file systems that
+  // have none.
+  for (const bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "unnamed temporary files" : "named temporary files");
+    CXmlTextFile::unnamedTemporaries = unnamed;
+    const int rounds = 40;
+    int killed = 0, keptOld = 0, tookNew = 0, damaged = 0, partial = 0, whole = 0;
+    size_t most = 0;
+    bool onDiskIsOld = true;
+    for (int round = 1; round <= rounds; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      const CKeyboardConfig& from = onDiskIsOld ? *oldModel_ : *newModel_;
+      const CKeyboardConfig& to = onDiskIsOld ? *newModel_ : *oldModel_;
+      const std::string& fromBytes = onDiskIsOld ? oldBytes_ : newBytes;
+      const std::string& toBytes = onDiskIsOld ? newBytes : oldBytes_;
+      long wait = delay(rng);
+      std::fflush(nullptr);
+      pid_t pid = ::fork();
+      if (pid == 0) ::_exit(saveResult(to, path_));
+      ASSERT_GT(pid, 0);
+      sleepMicroseconds(wait);
+      ::kill(pid, SIGKILL);
+      bool died = false;
+      int got = waitChild(pid, &died);
+      killed += died;
 
-    const std::string now = readBytes(path_);
-    const bool kept = now == fromBytes, replaced = now == toBytes;
-    if (!died) {
-      EXPECT_EQ(got, kSaved);
-      EXPECT_TRUE(replaced);
+      const std::string now = readBytes(path_);
+      const bool kept = now == fromBytes, replaced = now == toBytes;
+      if (!died) {
+        EXPECT_EQ(got, kSaved);
+        EXPECT_TRUE(replaced);
+      }
+      EXPECT_TRUE(kept || replaced) << "killed after " << wait << " us: " << now.size() << " bytes on disk";
+      if (!kept && !replaced) {
+        ++damaged;
+        break;
+      }
+      keptOld += kept;
+      tookNew += replaced;
+      if (round % 8 == 0 || round == rounds) {
+        EXPECT_EQ(loadsAs(kept ? from : to), "");
+      }
+      if (replaced) onDiskIsOld = !onDiskIsOld;
+
+      // An unnamed file gets its name only when it is whole, just before it
+      // replaces the profile; a named one may be cut.
+      const std::vector<std::string> left = leftovers();
+      most = std::max(most, left.size());
+      for (const std::string& name : left) {
+        EXPECT_TRUE(isTemporaryName(name)) << name;
+        const std::string bytes = readBytes(dir_ / name);
+        const bool isWhole = bytes == oldBytes_ || bytes == newBytes;
+        whole += isWhole;
+        partial += !isWhole;
+        if (unnamed) {
+          EXPECT_TRUE(isWhole) << name << ": " << bytes.size() << " bytes, killed after " << wait << " us";
+        }
+      }
     }
-    EXPECT_TRUE(kept || replaced) << "killed after " << wait << " us: " << now.size() << " bytes on disk";
-    if (!kept && !replaced) {
-      ++damaged;
-      break;
+    // The next whole save removes what the killed ones left.
+    ASSERT_TRUE(newModel_->SaveProfile(widePath(path_)));
+    EXPECT_EQ(readBytes(path_), newBytes);
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+    std::printf("killed saves, %s temporary files: %d rounds, %d faults injected (%d old kept, %d new whole), "
+                "%d damaged; seen after a round: %d partial and %d whole temporary files, at most %zu at once; "
+                "%zu left after the next save\n",
+                unnamed ? "unnamed" : "named", rounds, killed, keptOld, tookNew, damaged, partial, whole, most,
+                leftovers().size());
+    EXPECT_EQ(damaged, 0);
+    EXPECT_GT(killed, 0);
+    if (unnamed) {
+      EXPECT_EQ(partial, 0);
     }
-    keptOld += kept;
-    tookNew += replaced;
-    if (round % 8 == 0 || round == rounds) {
-      EXPECT_EQ(loadsAs(kept ? from : to), "");
-    }
-    if (replaced) onDiskIsOld = !onDiskIsOld;
+    ASSERT_TRUE(oldModel_->SaveProfile(widePath(path_)));
   }
-  // A killed save may leave its temporary file; it has a name of its own and
-  // nothing reads it, so the next save goes ahead beside it.
-  const size_t left = leftovers().size();
-  for (const std::string& name : leftovers()) EXPECT_EQ(name.rfind(".keys.pro.", 0), 0u) << name;
-  ASSERT_TRUE(newModel_->SaveProfile(widePath(path_)));
-  EXPECT_EQ(readBytes(path_), newBytes);
-  EXPECT_EQ(leftovers().size(), left);
-  std::printf("killed saves: %d rounds, %d faults injected (%d old kept, %d new whole), %d damaged, "
-              "%zu temporary files left\n",
-              rounds, killed, keptOld, tookNew, damaged, left);
-  EXPECT_EQ(damaged, 0);
-  EXPECT_GT(killed, 0);
 }
 
 // Loads every cut of text whose length is in cuts into a model that holds

@@ -1,4 +1,7 @@
 #include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/file.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -8,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "xml/xml_document.h"
@@ -24,6 +28,7 @@ class TextFile : public ::testing::Test {
     dir_ = tmpl;
   }
   void TearDown() override {
+    CXmlTextFile::unnamedTemporaries = true;
     if (DIR* d = opendir(dir_.c_str())) {
       while (dirent* e = readdir(d))
         if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") unlink((dir_ + "/" + e->d_name).c_str());
@@ -313,6 +318,66 @@ TEST_F(TextFile, ModeFlagsNeverTurnALoadIntoAWrite) {
   struct stat st;
   stat(Path("in.xml").c_str(), &st);
   EXPECT_EQ(st.st_mode & 0777, 0640u);  // the replaced file keeps its mode
+}
+
+// Both kinds of temporary file: unnamed ones, and named ones as on file
+// systems that have no unnamed files.
+TEST_F(TextFile, ASaveReplacesTheFileWholeWithEitherKindOfTemporaryFile) {
+  const std::string longest(NAME_MAX, 'n');
+  for (const bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "unnamed" : "named");
+    CXmlTextFile::unnamedTemporaries = unnamed;
+    Write("kept.xml", "old");
+    chmod(Path("kept.xml").c_str(), 0640);
+    unlink(Path("new.xml").c_str());
+    unlink(Path(longest).c_str());
+    const mode_t mask = umask(027);
+    std::u16string log;
+    int flags = 0;
+    EXPECT_TRUE(CXmlDocument::SaveFile(Path("kept.xml"), u"<k/>", flags, log)) << A(log);
+    EXPECT_TRUE(CXmlDocument::SaveFile(Path("new.xml"), u"<n/>", flags, log)) << A(log);
+    EXPECT_TRUE(CXmlDocument::SaveFile(Path(longest), u"<l/>", flags, log)) << A(log);
+    umask(mask);
+    EXPECT_EQ(Read("kept.xml"), "<k/>");
+    EXPECT_EQ(Read("new.xml"), "<n/>");
+    EXPECT_EQ(Read(longest), "<l/>");
+    struct stat st;
+    stat(Path("kept.xml").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    stat(Path("new.xml").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(Entries(), 3);
+  }
+}
+
+TEST_F(TextFile, ASaveRemovesWhatKilledSavesOfTheFileLeft) {
+  Write("out.xml", "old");
+  Write(".out.xml.pavo-Ab3dE9", "<cut");
+  // A live save holds its file locked.
+  Write(".out.xml.pavo-Live01", "<being written");
+  int live = open(Path(".out.xml.pavo-Live01").c_str(), O_RDONLY);
+  ASSERT_GE(live, 0);
+  ASSERT_EQ(flock(live, LOCK_EX), 0);
+  // Names that only look alike.
+  const std::string alike[] = {".out.xml.pavo-Ab3dE", ".out.xml.pavo-Ab3dE90", ".out.xml.pavo-Ab3d-9",
+                               "out.xml.pavo-Ab3dE9", ".other.xml.pavo-Ab3dE9", ".out.xml.Ab3dE9",
+                               ".out.xml.backup"};
+  for (const std::string& name : alike) Write(name, "mine");
+  ASSERT_EQ(symlink("out.xml", Path(".out.xml.pavo-Link01").c_str()), 0);
+  for (const bool unnamed : {true, false}) {
+    CXmlTextFile::unnamedTemporaries = unnamed;
+    std::u16string log;
+    int flags = 0;
+    EXPECT_TRUE(CXmlDocument::SaveFile(Path("out.xml"), u"<n/>", flags, log)) << A(log);
+    EXPECT_EQ(Read("out.xml"), "<n/>");
+    EXPECT_NE(access(Path(".out.xml.pavo-Ab3dE9").c_str(), F_OK), 0);
+    EXPECT_EQ(Read(".out.xml.pavo-Live01"), "<being written");
+    for (const std::string& name : alike) EXPECT_EQ(Read(name), "mine") << name;
+    struct stat st;
+    EXPECT_EQ(lstat(Path(".out.xml.pavo-Link01").c_str(), &st), 0);
+    EXPECT_EQ(Entries(), 3 + static_cast<int>(std::size(alike)));
+  }
+  close(live);
 }
 
 TEST_F(TextFile, SaveThroughALinkReplacesItsTarget) {
