@@ -10,75 +10,36 @@
 //   (default 300 rounds per dialog and scale; --only: the dialogs whose name
 //   holds TEXT)
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
+#include "bench/interleaved.h"
 #include "bench/ui/dialog_scenes.h"
 
 using namespace pavo::ui;
 
 namespace {
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  const std::size_t m = v.size() / 2;
-  return v.size() % 2 != 0 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
-
-struct Result {
-  double repaintUs = 0, copyUs = 0, ratio = 0, lowest = 0, highest = 0;
-};
-
-Result Measure(Window& w, int rounds) {
+pavo::bench::Interleaved Measure(Window& w, int rounds) {
   const Rect client = w.GetClientRect();
   const Bitmap from = Bitmap::create(client.Width(), client.Height(), RGB(1, 2, 3));
   const Bitmap to = Bitmap::create(client.Width(), client.Height());
-  using Clock = std::chrono::steady_clock;
-  auto repaint = [&] {
-    const auto t0 = Clock::now();
-    w.Invalidate(false);
-    w.UpdateWindow();
-    return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-  };
-  auto copy = [&] {
-    const auto t0 = Clock::now();
-    {
-      Canvas dc(to);
-      dc.BitBlt(0, 0, client.Width(), client.Height(), from, 0, 0);
-    }
-    (void)to.pixels();
-    return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-  };
-  // Warm: the first paint at a size makes the pictures at that size.
-  repaint();
-  copy();
-  std::vector<double> paints, copies, ratios;
-  for (int i = 0; i < rounds; ++i) {
-    double p, c;
-    if (i % 2 == 0) {
-      p = repaint();
-      c = copy();
-    } else {
-      c = copy();
-      p = repaint();
-    }
-    paints.push_back(p);
-    copies.push_back(c);
-    ratios.push_back(c > 0 ? p / c : 0.0);
-  }
-  std::sort(ratios.begin(), ratios.end());
-  Result r;
-  r.repaintUs = Median(paints);
-  r.copyUs = Median(copies);
-  r.ratio = Median(ratios);
-  r.lowest = ratios[ratios.size() / 10];
-  r.highest = ratios[ratios.size() - 1 - ratios.size() / 10];
-  return r;
+  return pavo::bench::RunInterleaved(
+      rounds,
+      [&] {
+        w.Invalidate(false);
+        w.UpdateWindow();
+        return true;
+      },
+      [&] {
+        {
+          Canvas dc(to);
+          dc.BitBlt(0, 0, client.Width(), client.Height(), from, 0, 0);
+        }
+        return to.pixels() != nullptr;
+      });
 }
 
 }  // namespace
@@ -114,10 +75,10 @@ int main(int argc, char** argv) {
       if (scene.name.find(only) == std::string::npos) continue;
       scene.open(ui, [&](Dialog& d) {
         const Rect c = d.GetClientRect();
-        const Result r = Measure(d, rounds);
+        const pavo::bench::Interleaved r = Measure(d, rounds);
         within = within && r.ratio <= goal;
         std::printf("%-18s %5.1f %5dx%-5d %8.1fus %7.1fus %7.2fx %6.2f-%-6.2f %4.0fx\n", scene.name.c_str(), scale,
-                    c.Width(), c.Height(), r.repaintUs, r.copyUs, r.ratio, r.lowest, r.highest, goal);
+                    c.Width(), c.Height(), r.a * 1e6, r.b * 1e6, r.ratio, r.low, r.high, goal);
       });
     }
   }
