@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/firmware_dialog.h"
@@ -97,6 +98,16 @@ void Run(ui::headless::HeadlessBackend& ui, D& dlg, const std::function<void(D&)
 
 inline bool Any(const CSkinItem&) { return true; }
 
+// A dialog opened as it is, after setting it up.
+template <class D>
+DialogScene PlainScene(std::string name, std::function<void(D&)> setUp = nullptr) {
+  return {std::move(name), [setUp](ui::headless::HeadlessBackend& ui, const std::function<void(ui::Dialog&)>& shown) {
+            D dlg;
+            if (setUp) setUp(dlg);
+            Run<D>(ui, dlg, nullptr, Any, shown);
+          }};
+}
+
 }  // namespace scene_detail
 
 inline std::vector<DialogScene> AllDialogScenes() {
@@ -116,29 +127,14 @@ inline std::vector<DialogScene> AllDialogScenes() {
                             [&](const CSkinItem& item) { return dlg.IsOnPage(item); }, shown);
                       }});
   }
-  scenes.push_back({"virtual keyboard", [](Backend& ui, const Shown& shown) {
-                      theConfig.virtualKeySingle = 30;
-                      CVirtualKeyboardDlg dlg;
-                      dlg.pickMode = PICK_SINGLE_KEY;
-                      Run<CVirtualKeyboardDlg>(ui, dlg, nullptr, Any, shown);
-                    }});
-  scenes.push_back({"backlight", [](Backend& ui, const Shown& shown) {
-                      CRixDialogBkLightSettings dlg;
-                      Run<CRixDialogBkLightSettings>(ui, dlg, nullptr, Any, shown);
-                    }});
-  scenes.push_back({"multi-key panel", [](Backend& ui, const Shown& shown) {
-                      CRixDialogBkLightMultiSelect dlg;
-                      Run<CRixDialogBkLightMultiSelect>(ui, dlg, nullptr, Any, shown);
-                    }});
-  scenes.push_back({"firmware", [](Backend& ui, const Shown& shown) {
-                      CRixDialogFirmwareUpdate dlg;
-                      Run<CRixDialogFirmwareUpdate>(ui, dlg, nullptr, Any, shown);
-                    }});
-  scenes.push_back({"progress", [](Backend& ui, const Shown& shown) {
-                      CRixDialogProgress dlg;
-                      dlg.operation = OP_NONE;
-                      Run<CRixDialogProgress>(ui, dlg, nullptr, Any, shown);
-                    }});
+  scenes.push_back(PlainScene<CVirtualKeyboardDlg>("virtual keyboard", [](CVirtualKeyboardDlg& d) {
+    theConfig.virtualKeySingle = 30;
+    d.pickMode = PICK_SINGLE_KEY;
+  }));
+  scenes.push_back(PlainScene<CRixDialogBkLightSettings>("backlight"));
+  scenes.push_back(PlainScene<CRixDialogBkLightMultiSelect>("multi-key panel"));
+  scenes.push_back(PlainScene<CRixDialogFirmwareUpdate>("firmware"));
+  scenes.push_back(PlainScene<CRixDialogProgress>("progress", [](CRixDialogProgress& d) { d.operation = OP_NONE; }));
   return scenes;
 }
 

@@ -231,10 +231,19 @@ void expectHoverRepaintsOnlyChangedLooks(pavo::ui::headless::HeadlessBackend& ui
   }
 }
 
+// Opens the dialog, checks its hover repaints over every item, closes it.
+template <class D>
+void checkHoverOf(pavo::ui::headless::HeadlessBackend& ui, D& dlg, bool lightKeys) {
+  ui.onModal([&](Dialog& d) {
+    expectHoverRepaintsOnlyChangedLooks(ui, dlg, [](const CSkinItem&) { return true; }, lightKeys);
+    d.EndDialog(IDCANCEL);
+  });
+  dlg.DoModal();
+}
+
 TEST_F(SkinnedFrame, EveryDialogsHoverRepaintsOnlyTheItemsWhoseLookChanges) {
   prepare(1);
   theConfig.virtualKeySingle = 30;  // one key drawn selected
-  auto any = [](const CSkinItem&) { return true; };
   for (float scale : {1.0f, 1.5f}) {
     SCOPED_TRACE(scale);
     theConfig.uiScale = scale;
@@ -248,48 +257,18 @@ TEST_F(SkinnedFrame, EveryDialogsHoverRepaintsOnlyTheItemsWhoseLookChanges) {
       });
       dlg.DoModal();
     }
-    {
-      CVirtualKeyboardDlg dlg;
-      dlg.pickMode = PICK_SINGLE_KEY;
-      ui.onModal([&](Dialog& d) {
-        expectHoverRepaintsOnlyChangedLooks(ui, dlg, any, false);
-        d.EndDialog(IDCANCEL);
-      });
-      dlg.DoModal();
-    }
-    {
-      CRixDialogBkLightSettings dlg;
-      ui.onModal([&](Dialog& d) {
-        expectHoverRepaintsOnlyChangedLooks(ui, dlg, any, true);
-        d.EndDialog(IDCANCEL);
-      });
-      dlg.DoModal();
-    }
-    {
-      CRixDialogBkLightMultiSelect dlg;
-      ui.onModal([&](Dialog& d) {
-        expectHoverRepaintsOnlyChangedLooks(ui, dlg, any, true);
-        d.EndDialog(IDCANCEL);
-      });
-      dlg.DoModal();
-    }
-    {
-      CRixDialogFirmwareUpdate dlg;
-      ui.onModal([&](Dialog& d) {
-        expectHoverRepaintsOnlyChangedLooks(ui, dlg, any, false);
-        d.EndDialog(IDCANCEL);
-      });
-      dlg.DoModal();
-    }
-    {
-      CRixDialogProgress dlg;
-      dlg.operation = OP_NONE;
-      ui.onModal([&](Dialog& d) {
-        expectHoverRepaintsOnlyChangedLooks(ui, dlg, any, false);
-        d.EndDialog(IDCANCEL);
-      });
-      dlg.DoModal();
-    }
+    CVirtualKeyboardDlg keyboard;
+    keyboard.pickMode = PICK_SINGLE_KEY;
+    checkHoverOf(ui, keyboard, false);
+    CRixDialogBkLightSettings settings;
+    checkHoverOf(ui, settings, true);
+    CRixDialogBkLightMultiSelect panel;
+    checkHoverOf(ui, panel, true);
+    CRixDialogFirmwareUpdate firmware;
+    checkHoverOf(ui, firmware, false);
+    CRixDialogProgress progress;
+    progress.operation = OP_NONE;
+    checkHoverOf(ui, progress, false);
   }
   ui.onModal(nullptr);
   theConfig.uiScale = 1.0f;
