@@ -45,7 +45,7 @@ bool CRixDlg::OnInitDialog() {
   theConfig.uiScale = scale;
   OpenFrame(false);
 
-  const auto specs = layout::mainWindowItems(theConfig.deviceType);
+  const auto specs = layout::mainWindowItems(theConfig.deviceType, theConfig.language);
   for (std::size_t i = 0; i < specs.size(); ++i)
     if (specs[i].id > 0) Items()[i].Assign(specs[i]);
   ScaleItems();
@@ -272,6 +272,13 @@ void CRixDlg::TellDeviceFailure(const char16_t* text) { MessageBox(text); }
 
 void CRixDlg::OnLanguage() {
   theConfig.language = theConfig.language == LANG_EN_US ? LANG_KOREA : LANG_EN_US;
+  // The pictures carry words of their own, and some captions have other
+  // places in some languages.
+  if (theApp.LoadMainBitmaps(theConfig.deviceType, theConfig.language))
+    SetBitmaps(theApp.mainBitmaps[0], theApp.mainBitmaps[1], theApp.mainBitmaps[2]);
+  const auto specs = layout::mainWindowItems(theConfig.deviceType, theConfig.language);
+  for (std::size_t i = 0; i < specs.size(); ++i)
+    if (specs[i].kind == layout::Kind::Label && Items()[i].id == specs[i].id) Items()[i].Assign(specs[i]);
   Invalidate(false);
 }
 

@@ -44,7 +44,6 @@ bool CRixApp::LoadSkin(int deviceType) {
     }
     return b;
   };
-  auto drawn = [&](int id) { return require(resourceModule.bitmap(id)); };
   auto later = [&](int id) { return require(resourceModule.deferredBitmap(id)); };
   using namespace pavo::layout;
   auto load = [](Bitmap (&bitmaps)[3], const BitmapIds& ids, auto&& take) {
@@ -52,7 +51,10 @@ bool CRixApp::LoadSkin(int deviceType) {
     bitmaps[1] = take(ids.hover);
     bitmaps[2] = take(ids.pressed);
   };
-  load(mainBitmaps, mainBitmapIds(deviceType), drawn);
+  if (!LoadMainBitmaps(deviceType, theConfig.language)) {
+    refuse();
+    ok = false;
+  }
   for (int page = 1; page <= 7; ++page) load(keyMapPageBitmaps[page - 1], keyMapPageBitmapIds(page, deviceType), later);
   load(firmwareBitmaps, kFirmwareBitmapIds, later);
   lightSettingsBitmaps[0] = later(IDB_LIGHT_SETTINGS_BACKGROUND);
@@ -65,6 +67,16 @@ bool CRixApp::LoadSkin(int deviceType) {
   ctlBrush = Brush{RGB(20, 20, 20)};
   for (int i = 0; i < kFontCount; ++i) fonts[i] = fontPixelHeight(i);
   return ok;
+}
+
+bool CRixApp::LoadMainBitmaps(int deviceType, const std::string& language) {
+  const pavo::layout::BitmapIds ids = pavo::layout::mainBitmapIds(deviceType);
+  Bitmap pictures[3] = {resourceModule.bitmap(ids.background, language), resourceModule.bitmap(ids.hover, language),
+                        resourceModule.bitmap(ids.pressed, language)};
+  for (const Bitmap& b : pictures)
+    if (!b.valid()) return false;
+  for (int i = 0; i < 3; ++i) mainBitmaps[i] = pictures[i];
+  return true;
 }
 
 void CRixApp::FreeSkin() {

@@ -2,6 +2,7 @@
 // CRixApp: the application object. Its InitInstance is the program's whole
 // life: find the keyboard, load the skin, run the main window.
 #include <functional>
+#include <string>
 
 #include "platform/ui/graphics.h"
 #include "platform/ui/skin_module.h"
@@ -31,6 +32,9 @@ class CRixApp {
   // other one when a dialog is made with it.
   bool LoadSkin(int deviceType);
   void FreeSkin();
+  // The main window's pictures of a device type with their words in a
+  // language (drawn now); false, the pictures kept, when one is missing.
+  bool LoadMainBitmaps(int deviceType, const std::string& language);
 
   pavo::ui::SkinModule resourceModule;
   pavo::ui::Bitmap mainBitmaps[3];

@@ -29,6 +29,7 @@ enum class Kind { Command, Key, Label };
 constexpr int kFormatLeft = 0;
 constexpr int kFormatCenter = 1;
 constexpr int kFormatRight = 2;
+constexpr int kFormatWrap = 0x10;  // lines broken between words to fit the box
 
 struct ItemSpec {
   int id = -1;  // -1: slot left empty

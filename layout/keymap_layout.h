@@ -511,8 +511,10 @@ constexpr Box kMacroNameListArea{35, 112, 180, 241};
 constexpr Box kMacroEventListArea{211, 112, 357, 241};
 constexpr Box kEmuNameListArea{35, 112, 180, 241};
 constexpr Box kEmuKeyListArea{211, 112, 357, 241};
-// Page 6's groups: the key functions and the backlight functions.
-constexpr Box kKeyFunctionGroup{30, 106, 449, 197};
-constexpr Box kBacklightFunctionGroup{30, 214, 396, 307};
+// Page 6's groups: the key functions and the backlight functions. A group's
+// top edge carries the accent rule under its heading, so it lies below the
+// heading's letters (17 pixels under the caption's top) at every scale.
+constexpr Box kKeyFunctionGroup{30, 109, 449, 197};
+constexpr Box kBacklightFunctionGroup{30, 217, 396, 307};
 
 }  // namespace pavo::layout

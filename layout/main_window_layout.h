@@ -1,6 +1,7 @@
 #pragma once
 // Geometry of the main window.
 #include <array>
+#include <string_view>
 
 #include "layout/items.h"
 
@@ -13,6 +14,16 @@ constexpr int kMainFilledItems = 118;
 constexpr Colour kMainColourKey{0, 0, 255};
 constexpr Box kMainPanel{27, 506, 960, 650};  // the read-only edit
 constexpr int kMainEditFont = 13;
+
+// Where the pictures put words of their own, by place.
+enum MainPictureWords { kWordsTitle, kWordsLayer, kWordsLegend, kWordsCardKeys, kWordsCardFeature };
+constexpr std::array<Box, 5> kMainPictureWords{{
+    {212, 27, 512, 49},
+    {1103, 81, 1173, 92},
+    {222, 483, 318, 503},
+    {996, 562, 1236, 580},
+    {996, 584, 1236, 602},
+}};
 
 // Command ids.
 constexpr int ID_LANGUAGE = 85;
@@ -123,7 +134,11 @@ constexpr std::array<KeySpec, 87> kKeys = [] {
 // The filled items of the main window, in array order (slots 0..117; the
 // rest of the 125 stay empty). Device types 2 and 3 have no backlight
 // button: four buttons move one slot right and slots 9 and 106 stay empty.
-constexpr std::array<ItemSpec, kMainFilledItems> mainWindowItems(int deviceType) {
+// Some Korean captions are longer than the English boxes: there the legend
+// of the key marks takes the room its captions need (its swatches, drawn by
+// the pictures, follow), and the layer labels take two lines beside the
+// switch.
+constexpr std::array<ItemSpec, kMainFilledItems> mainWindowItems(int deviceType, std::string_view language = "en-US") {
   const bool wide = hasBacklight(deviceType);
   std::array<ItemSpec, kMainFilledItems> items{};
   auto command = [](int id, Box rect) {
@@ -191,6 +206,18 @@ constexpr std::array<ItemSpec, kMainFilledItems> mainWindowItems(int deviceType)
   items[115] = label(59, {716, 483, 786, 503}, u"마우스 기능", u"鼠标键", u"Mouse", kFormatLeft);
   items[116] = label(60, {813, 483, 883, 503}, u"기타 기능", u"操控键", u"Function", kFormatLeft);
   items[117] = label(61, {914, 483, 984, 503}, u"전원 기능", u"电源键", u"Power", kFormatLeft);
+  if (language == "KOREA") {
+    // Narrow enough that each breaks at its space and nowhere else.
+    items[109].rect = {1063, 92, 1110, 126};
+    items[109].format = kFormatRight | kFormatWrap;
+    items[110].rect = {1165, 92, 1232, 126};
+    items[110].format = kFormatLeft | kFormatWrap;
+    // Each caption 8 pixels wider than its text, 12 pixels before the next swatch.
+    constexpr Box legend[] = {{336, 483, 386, 503}, {415, 483, 462, 503}, {491, 483, 564, 503},
+                              {593, 483, 695, 503}, {724, 483, 800, 503}, {829, 483, 892, 503},
+                              {921, 483, 984, 503}};
+    for (int i = 0; i < 7; ++i) items[111 + i].rect = legend[i];
+  }
   return items;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/msg/post.h"
 #include "res/skin.h"
 
-extern "C" PAVO_EXPORT int pavo_res_bitmap(int id, int* width, int* height, const std::uint32_t** pixels) {
-  return pavo::res::findBitmap(id, width, height, pixels) ? 1 : 0;
+extern "C" PAVO_EXPORT int pavo_res_bitmap(int id, const char* language, int* width, int* height,
+                                           const std::uint32_t** pixels) {
+  return pavo::res::findBitmap(id, language, width, height, pixels) ? 1 : 0;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Inside the skin module: every bitmap is registered by id with its size and
 // the function that draws it; it is drawn on first request and kept until the
-// module is unloaded.
+// module is unloaded. A picture that holds words of its own is drawn and kept
+// once per language.
 #include <cstdint>
 
 typedef struct _cairo cairo_t;
@@ -10,13 +11,20 @@ namespace pavo::res {
 
 // Draws the whole picture, width x height pixels, on an opaque black ground.
 using DrawFunction = void (*)(cairo_t* cr, int width, int height);
+// The same for a picture with words, in a language ("en-US", "KOREA" or
+// "zh-CN").
+using LanguageDrawFunction = void (*)(cairo_t* cr, int width, int height, const char* language);
 
 // Registers a bitmap; a second registration of an id is refused (false).
 bool registerBitmap(int id, int width, int height, DrawFunction draw);
+bool registerLanguageBitmap(int id, int width, int height, LanguageDrawFunction draw);
 
-// The picture of an id, drawn on first use; false for an unknown id. With
-// pixels null only the size is given and nothing is drawn.
-bool findBitmap(int id, int* width, int* height, const std::uint32_t** pixels);
+// The picture of an id in a language, drawn on first use; false for an
+// unknown id. "KOREA" and "zh-CN" have words of their own, any other
+// language (null too) gives the English picture; a picture without words is
+// the same in every language. With pixels null only the size is given and
+// nothing is drawn.
+bool findBitmap(int id, const char* language, int* width, int* height, const std::uint32_t** pixels);
 
 }  // namespace pavo::res
 
@@ -26,3 +34,6 @@ bool findBitmap(int id, int* width, int* height, const std::uint32_t** pixels);
 #define PAVO_RES_BITMAP(id, width, height, draw)                                        \
   [[maybe_unused]] static const bool PAVO_RES_CONCAT(pavoResRegistered, __LINE__) = \
       ::pavo::res::registerBitmap((id), (width), (height), (draw))
+#define PAVO_RES_LANGUAGE_BITMAP(id, width, height, draw)                               \
+  [[maybe_unused]] static const bool PAVO_RES_CONCAT(pavoResRegistered, __LINE__) = \
+      ::pavo::res::registerLanguageBitmap((id), (width), (height), (draw))

@@ -11,13 +11,14 @@
 namespace pavo::skin {
 namespace {
 
-// One line per dialog.
+// One line per dialog; pictures with words of their own take the language.
 struct DialogPictures {
   std::vector<int> (*ids)();
   Picture (*render)(int id);
+  Picture (*renderIn)(int id, const char* language) = nullptr;
 };
 const DialogPictures kDialogs[] = {
-    {mainWindowPictureIds, mainWindowPicture},
+    {mainWindowPictureIds, nullptr, mainWindowPicture},
     {progressPictureIds, progressPicture},
     {firmwarePictureIds, firmwarePicture},
     {backlightPictureIds, backlightPicture},
@@ -40,9 +41,9 @@ const std::vector<int>& pictureIds() {
   return ids;
 }
 
-Picture renderPicture(int id) {
+Picture renderPicture(int id, const char* language) {
   for (const DialogPictures& d : kDialogs) {
-    Picture p = d.render(id);
+    Picture p = d.renderIn != nullptr ? d.renderIn(id, language) : d.render(id);
     if (!p.pixels.empty()) return p;
   }
   return {};

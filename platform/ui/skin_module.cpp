@@ -34,14 +34,14 @@ bool SkinModule::load(const std::string& folder) {
   return true;
 }
 
-Bitmap SkinModule::bitmap(int id) {
+Bitmap SkinModule::bitmap(int id, const std::string& language) {
   if (entry_ == nullptr) {
     error_ = "The skin module is not loaded.";
     return Bitmap();
   }
   int width = 0, height = 0;
   const std::uint32_t* pixels = nullptr;
-  if (entry_(id, &width, &height, &pixels) != 1 || pixels == nullptr || width <= 0 || height <= 0) {
+  if (entry_(id, language.c_str(), &width, &height, &pixels) != 1 || pixels == nullptr || width <= 0 || height <= 0) {
     error_ = "The skin module " + path_ + " has no bitmap " + std::to_string(id) + ".";
     return Bitmap();
   }
@@ -50,17 +50,17 @@ Bitmap SkinModule::bitmap(int id) {
   return b;
 }
 
-Bitmap SkinModule::deferredBitmap(int id) {
+Bitmap SkinModule::deferredBitmap(int id, const std::string& language) {
   if (entry_ == nullptr) {
     error_ = "The skin module is not loaded.";
     return Bitmap();
   }
   int width = 0, height = 0;
-  if (entry_(id, &width, &height, nullptr) != 1 || width <= 0 || height <= 0) {
+  if (entry_(id, language.c_str(), &width, &height, nullptr) != 1 || width <= 0 || height <= 0) {
     error_ = "The skin module " + path_ + " has no bitmap " + std::to_string(id) + ".";
     return Bitmap();
   }
-  return Bitmap::deferred(width, height, [this, id] { return bitmap(id); });
+  return Bitmap::deferred(width, height, [this, id, language] { return bitmap(id, language); });
 }
 
 void SkinModule::unload() {

@@ -2,13 +2,14 @@
 // The skin module libpavores.so: loaded from the program's own folder, it
 // gives every skin bitmap by its integer id through one C entry point:
 //
-//   extern "C" int pavo_res_bitmap(int id, int* width, int* height,
-//                                  const std::uint32_t** pixels);
+//   extern "C" int pavo_res_bitmap(int id, const char* language, int* width,
+//                                  int* height, const std::uint32_t** pixels);
 //
 // which returns 1 and the picture (cairo ARGB32, premultiplied, opaque,
 // stride width * 4, owned by the module until it is unloaded) when the id
-// exists, and 0 otherwise. With pixels null it gives only the size, and the
-// picture is not drawn yet.
+// exists, and 0 otherwise. A picture with words of its own has them in the
+// language key given ("KOREA", "zh-CN"; English for any other, null too).
+// With pixels null it gives only the size, and the picture is not drawn yet.
 #include <string>
 
 #include "platform/ui/graphics.h"
@@ -29,12 +30,12 @@ class SkinModule {
   // returns false and error() tells why, in English.
   bool load(const std::string& folder = ProgramFolder());
   bool loaded() const { return entry_ != nullptr; }
-  // The bitmap of an id (sharing the module's pixels), or an empty bitmap
-  // with error() set. Valid until unload().
-  Bitmap bitmap(int id);
+  // The bitmap of an id in a language (sharing the module's pixels), or an
+  // empty bitmap with error() set. Valid until unload().
+  Bitmap bitmap(int id, const std::string& language = {});
   // The same bitmap, drawn by the module only when its pixels are first
   // used; the id is checked (and the size taken) now.
-  Bitmap deferredBitmap(int id);
+  Bitmap deferredBitmap(int id, const std::string& language = {});
   void unload();
   const std::string& error() const { return error_; }
 
@@ -46,7 +47,7 @@ class SkinModule {
   static std::string ProgramFolder();
 
  private:
-  using Entry = int (*)(int, int*, int*, const std::uint32_t**);
+  using Entry = int (*)(int, const char*, int*, int*, const std::uint32_t**);
   [[noreturn]] void fail();
   void* handle_ = nullptr;
   Entry entry_ = nullptr;

@@ -540,11 +540,11 @@ void pageFunction(cairo_t* cr, int deviceType, Look look) {
   const bool backlight = deviceType == layout::kDeviceType503a || deviceType == layout::kDeviceType533a;
   const Box& keys = layout::kKeyFunctionGroup;
   group(cr, keys.left, keys.top, keys.right, keys.bottom);
-  sectionRule(cr, 36, keys.right - 8, keys.top - 3.5);
+  sectionRule(cr, 36, keys.right - 8, keys.top);
   if (backlight) {
     const Box& light = layout::kBacklightFunctionGroup;
     group(cr, light.left, light.top, light.right, light.bottom);
-    sectionRule(cr, 36, light.right - 8, light.top - 3.5);
+    sectionRule(cr, 36, light.right - 8, light.top);
   }
   iconPage(cr, 6, deviceType, look);
 }

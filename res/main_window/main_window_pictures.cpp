@@ -22,6 +22,37 @@ struct Theme {
   const char* model;
 };
 
+// The words the pictures add, per language; the English ones unless the
+// program's language has its own.
+struct Words {
+  const char* title;
+  const char* layer;
+  double layerPx;
+  double layerSpacing;
+  const char* legend;
+  const char* keysAndLayers;
+  const char* backlight;
+  const char* noBacklight;
+
+  // One of them in its place of layout::kMainPictureWords.
+  static void draw(cairo_t* cr, layout::MainPictureWords place, const char* s, double px, Rgb colour,
+                   bool bold = false, Align align = Align::Left, double letterSpacing = 0) {
+    const Box& b = layout::kMainPictureWords[static_cast<std::size_t>(place)];
+    text(cr, s, b.left, b.top, b.width(), b.height(), px, colour, bold, align, letterSpacing);
+  }
+};
+
+constexpr Words kEnglish{"Keyboard configuration", "LAYER", 8.5, 1.2, "Key marks", "87 keys \u00b7 2 layers",
+                         "Per-key RGB backlight", "Key functions and macros"};
+constexpr Words kKorean{"키보드 설정", "레이어", 10, 0, "키 표시", "87키 \u00b7 2개 레이어", "키별 RGB 백라이트",
+                        "키 기능 및 매크로"};
+constexpr Words kChinese{"键盘配置", "按键层", 10, 0, "按键标记", "87键 \u00b7 2层", "单键RGB背光", "按键功能与宏"};
+
+const Words& wordsIn(const char* language) {
+  const std::string lang = language != nullptr ? language : "";
+  return lang == "KOREA" ? kKorean : lang == "zh-CN" ? kChinese : kEnglish;
+}
+
 Theme themeFor(int deviceType) {
   switch (deviceType) {
     case layout::kDeviceType513a: return {hex(0x2BC4B0), "513A"};
@@ -48,11 +79,11 @@ void keycap(cairo_t* cr, const layout::KeySpec& k, Look look, Rgb accent, bool b
                {accent, backlit});
 }
 
-void layerToggle(cairo_t* cr, const Box& b, Look look, Rgb accent) {
+void layerToggle(cairo_t* cr, const Box& b, Look look, Rgb accent, const Words& words) {
   const Rgb on = hex(0x35C46A);
   double cx = (b.left + b.right) / 2.0;
-  text(cr, "LAYER", b.left - 10, b.top + 1, b.width() + 20, 11, 8.5, look == Look::Hover ? kText : kTextDim, true,
-       Align::Centre, 1.2);
+  words.draw(cr, layout::kWordsLayer, words.layer, words.layerPx, look == Look::Hover ? kText : kTextDim, true,
+             Align::Centre, words.layerSpacing);
   double tw = 42, th = 22, tx = cx - tw / 2, ty = b.top + 18;
   roundedRect(cr, tx, ty, tw, th, th / 2);
   bool fn = look == Look::Pressed;
@@ -78,7 +109,7 @@ void layerToggle(cairo_t* cr, const Box& b, Look look, Rgb accent) {
   cairo_fill(cr);
 }
 
-void mainWindowFrame(cairo_t* cr, int deviceType, const Theme& theme) {
+void mainWindowFrame(cairo_t* cr, int deviceType, const char* language, const Theme& theme, const Words& words) {
   const int W = layout::kMainWidth, H = layout::kMainHeight;
   windowBody(cr, W, H, 22);
 
@@ -91,7 +122,7 @@ void mainWindowFrame(cairo_t* cr, int deviceType, const Theme& theme) {
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
   text(cr, theme.model, 142, 27, 56, 22, 12, theme.accent, true);
-  text(cr, "Keyboard configuration", 212, 27, 300, 22, 13, kTextDim, false, Align::Left);
+  words.draw(cr, layout::kWordsTitle, words.title, 13, kTextDim);
   // Accent stroke under the title.
   roundedRect(cr, 24, 60, 36, 3, 1.5);
   setColour(cr, theme.accent);
@@ -137,8 +168,8 @@ void mainWindowFrame(cairo_t* cr, int deviceType, const Theme& theme) {
   cairo_fill(cr);
 
   // Legend of the key marks: a swatch before each caption.
-  text(cr, "Key marks", 222, 483, 96, 20, 11, kTextDim, false, Align::Left);
-  const auto items = layout::mainWindowItems(deviceType);
+  words.draw(cr, layout::kWordsLegend, words.legend, 11, kTextDim);
+  const auto items = layout::mainWindowItems(deviceType, language);
   for (int i = 0; i < 7; ++i) {
     const Box& lb = items[111 + i].rect;
     Colour c = layout::kModeColours[2 + i];
@@ -166,9 +197,9 @@ void mainWindowFrame(cairo_t* cr, int deviceType, const Theme& theme) {
   setColour(cr, hex(0x30343D));
   cairo_stroke(cr);
   text(cr, theme.model, 996, 514, 120, 40, 34, theme.accent, true, Align::Left, 1);
-  text(cr, "87 keys \u00b7 2 layers", 996, 562, 240, 18, 12, kText, false, Align::Left);
-  text(cr, layout::hasBacklight(deviceType) ? "Per-key RGB backlight" : "Key functions and macros", 996, 584, 240,
-       18, 12, kTextDim, false, Align::Left);
+  words.draw(cr, layout::kWordsCardKeys, words.keysAndLayers, 12, kText);
+  words.draw(cr, layout::kWordsCardFeature, layout::hasBacklight(deviceType) ? words.backlight : words.noBacklight, 12,
+             kTextDim);
   // Mini keyboard.
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 10; ++c) {
@@ -181,9 +212,10 @@ void mainWindowFrame(cairo_t* cr, int deviceType, const Theme& theme) {
 
 }  // namespace
 
-void paintMainWindow(cairo_t* cr, int deviceType, Look look) {
+void paintMainWindow(cairo_t* cr, int deviceType, Look look, const char* language) {
   Theme theme = themeFor(deviceType);
-  mainWindowFrame(cr, deviceType, theme);
+  const Words& words = wordsIn(language);
+  mainWindowFrame(cr, deviceType, language != nullptr ? language : "", theme, words);
   const bool backlit = layout::hasBacklight(deviceType);
   for (const ItemSpec& item : layout::mainWindowItems(deviceType)) {
     if (item.id <= 0) continue;
@@ -195,7 +227,7 @@ void paintMainWindow(cairo_t* cr, int deviceType, Look look) {
           case layout::ID_HELP_BUTTON: glyphButton(cr, item.rect, Glyph::Help, look, theme.accent); break;
           case layout::ID_HIDE: glyphButton(cr, item.rect, Glyph::Hide, look, theme.accent); break;
           case layout::ID_EXIT: glyphButton(cr, item.rect, Glyph::Close, look, theme.accent); break;
-          case layout::ID_LAYER: layerToggle(cr, item.rect, look, theme.accent); break;
+          case layout::ID_LAYER: layerToggle(cr, item.rect, look, theme.accent, words); break;
           default: button(cr, item.rect, look, theme.accent); break;
         }
         break;
@@ -212,7 +244,7 @@ std::vector<int> mainWindowPictureIds() {
   return v;
 }
 
-Picture mainWindowPicture(int id) {
+Picture mainWindowPicture(int id, const char* language) {
   for (int type : {layout::kDeviceType503a, layout::kDeviceType513a, layout::kDeviceType523a, layout::kDeviceType533a}) {
     const layout::BitmapIds b = layout::mainBitmapIds(type);
     Look look;
@@ -221,7 +253,7 @@ Picture mainWindowPicture(int id) {
     else if (id == b.pressed) look = Look::Pressed;
     else continue;
     return paintPicture(layout::kMainWidth, layout::kMainHeight, layout::kMainColourKey,
-                        [&](cairo_t* cr) { paintMainWindow(cr, type, look); });
+                        [&](cairo_t* cr) { paintMainWindow(cr, type, look, language); });
   }
   return {};
 }

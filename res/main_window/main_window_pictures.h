@@ -6,10 +6,12 @@
 
 namespace pavo::skin {
 
-void paintMainWindow(cairo_t* cr, int deviceType, Look look);
+// The words the pictures add are in the language given ("KOREA", "zh-CN";
+// English for any other).
+void paintMainWindow(cairo_t* cr, int deviceType, Look look, const char* language);
 
 // The ids drawn here, and the picture of one of them (empty for any other).
 std::vector<int> mainWindowPictureIds();
-Picture mainWindowPicture(int id);
+Picture mainWindowPicture(int id, const char* language);
 
 }  // namespace pavo::skin

@@ -8,9 +8,7 @@
 
 namespace pavo::skin {
 
-template <Picture (*Render)(int), int Id>
-void drawPicture(cairo_t* cr, int, int) {
-  Picture p = Render(Id);
+inline void copyPicture(cairo_t* cr, Picture p) {
   if (p.pixels.empty()) return;
   cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(p.pixels.data()),
                                                            CAIRO_FORMAT_ARGB32, p.width, p.height, p.width * 4);
@@ -20,7 +18,20 @@ void drawPicture(cairo_t* cr, int, int) {
   cairo_surface_destroy(s);
 }
 
+template <Picture (*Render)(int), int Id>
+void drawPicture(cairo_t* cr, int, int) {
+  copyPicture(cr, Render(Id));
+}
+
+// A picture with words of its own, in a language.
+template <Picture (*Render)(int, const char*), int Id>
+void drawPictureIn(cairo_t* cr, int, int, const char* language) {
+  copyPicture(cr, Render(Id, language));
+}
+
 }  // namespace pavo::skin
 
 #define PAVO_RES_PICTURE(render, id, width, height) \
   PAVO_RES_BITMAP(id, width, height, (::pavo::skin::drawPicture<render, id>))
+#define PAVO_RES_LANGUAGE_PICTURE(render, id, width, height) \
+  PAVO_RES_LANGUAGE_BITMAP(id, width, height, (::pavo::skin::drawPictureIn<render, id>))

@@ -15,8 +15,8 @@ const std::uint32_t kGrey[kSide * kSide] = {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int pavo_res_bitmap(int id, int* width, int* height,
-                                                                      const std::uint32_t** pixels) {
+extern "C" __attribute__((visibility("default"))) int pavo_res_bitmap(int id, const char*, int* width,
+                                                                      int* height, const std::uint32_t** pixels) {
   if (id == pavo::layout::IDB_VIRTUAL_KEYBOARD_BACKGROUND) return 0;
   *width = kSide;
   *height = kSide;

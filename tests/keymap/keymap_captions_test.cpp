@@ -3,6 +3,7 @@
 // Power and Mouse pages as they were drawn.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -105,5 +106,50 @@ TEST_F(KeyMapTest, PowerAndMousePagesAsKept) {
       EXPECT_TRUE(shown.savePng(std::string(PAVO_ARTIFACT_DIR) + "/" + name));
       if (c.kept != nullptr) pavo::testing::expectUnchangedPicture(shown, PAVO_TEST_DATA, c.kept);
     });
+  }
+}
+
+// The accent rule under page 6's group headings runs below the headings'
+// letters in every language and at every scale: the rows of the rule hold
+// no pixel that a heading's caption draws.
+TEST_F(KeyMapTest, GroupHeadingsStayClearOfTheirRule) {
+  struct Heading {
+    int id;
+    layout::Box group;
+  };
+  const Heading headings[] = {{layout::ID_KM_LABEL_KEY_FUNCTION, layout::kKeyFunctionGroup},
+                              {layout::ID_KM_LABEL_BACKLIGHT_FUNCTION, layout::kBacklightFunctionGroup}};
+  forKey(5, 0, 1);
+  for (float scale : {1.0f, 4.0f / 3.0f, 1.5f, 2.0f}) {
+    theConfig.uiScale = scale;
+    for (const std::string& language : {LANG_EN_US, LANG_ZH_CN, LANG_KOREA}) {
+      SCOPED_TRACE(language + " at " + std::to_string(scale));
+      theConfig.language = language;
+      open([&](CRixDialogKeyMapSettings& d) {
+        d.SelectPage(5);
+        auto paint = [&](bool captions) {
+          for (const Heading& h : headings) d.FindItem(h.id)->textVisible = captions;
+          d.Invalidate(false);
+          ui.runUntilIdle();
+          return ui.picture(d.GetSafeHwnd()).clone();
+        };
+        const Bitmap with = paint(true), without = paint(false);
+        for (const Heading& h : headings) {
+          const Rect caption = d.FindItem(h.id)->rect;  // picture pixels
+          // The rule is the group's top edge.
+          const int top = static_cast<int>(h.group.top * scale);
+          const int bottom = static_cast<int>(std::ceil((h.group.top + 1) * scale));
+          int inRule = 0, drawn = 0;
+          for (int y = static_cast<int>(caption.top * scale); y < static_cast<int>(caption.bottom * scale); ++y)
+            for (int x = static_cast<int>(caption.left * scale); x < static_cast<int>(caption.right * scale); ++x) {
+              if (with.pixel(x, y) == without.pixel(x, y)) continue;
+              ++drawn;
+              inRule += y >= top && y < bottom;
+            }
+          EXPECT_GT(drawn, 20) << h.id;
+          EXPECT_EQ(inRule, 0) << h.id;
+        }
+      });
+    }
   }
 }

@@ -114,6 +114,45 @@ TEST(SkinPictures, LooksDifferWhereTheItemsAre) {
   }
 }
 
+// The main window's pictures in Korean and Chinese: each word they add is
+// drawn anew in that language, nothing else differs from the English picture
+// but the legend's row; a language without words of its own is English.
+TEST(SkinPictures, MainWindowWordsFollowTheLanguage) {
+  for (int id : pavo::skin::pictureIds()) {
+    bool main = false;
+    for (int type = 1; type <= 4; ++type) {
+      const auto ids = pavo::layout::mainBitmapIds(type);
+      main = main || id == ids.background || id == ids.hover || id == ids.pressed;
+    }
+    const Picture english = renderPicture(id);
+    EXPECT_EQ(renderPicture(id, "en-US").pixels, english.pixels) << id;
+    EXPECT_EQ(renderPicture(id, "de").pixels, english.pixels) << id;
+    for (const char* language : {"KOREA", "zh-CN"}) {
+      const Picture other = renderPicture(id, language);
+      if (!main) {
+        EXPECT_EQ(other.pixels, english.pixels) << id;
+        continue;
+      }
+      for (const Box& words : pavo::layout::kMainPictureWords) {
+        int differing = 0;
+        for (int y = words.top; y < words.bottom; ++y)
+          for (int x = words.left; x < words.right; ++x) differing += at(english, x, y) != at(other, x, y);
+        EXPECT_GT(differing, 20) << id << " " << language << " at " << words.left << "," << words.top;
+      }
+      const Box legendRow{222, 483, 984, 503};
+      auto within = [](const Box& b, int x, int y) { return x >= b.left && x < b.right && y >= b.top && y < b.bottom; };
+      int elsewhere = 0;
+      for (int y = 0; y < english.height; ++y)
+        for (int x = 0; x < english.width; ++x) {
+          bool words = within(legendRow, x, y);
+          for (const Box& b : pavo::layout::kMainPictureWords) words = words || within(b, x, y);
+          elsewhere += !words && at(english, x, y) != at(other, x, y);
+        }
+      EXPECT_EQ(elsewhere, 0) << id << " " << language;
+    }
+  }
+}
+
 TEST(SkinPictures, ProgressBarFillsItsBandOnlyInThePressedPicture) {
   struct Bar {
     pavo::layout::BitmapIds ids;

@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include <string>
+
 #include "platform/ui/graphics.h"
 #include "res/draw.h"
 #include "res/skin.h"
@@ -32,20 +34,60 @@ TEST(Registry, DrawsOnceOnFirstRequestAndRefusesBadEntries) {
   EXPECT_EQ(g_draws, 0);
   int w = 0, h = 0;
   // Asking for the size alone draws nothing.
-  ASSERT_TRUE(findBitmap(500, &w, &h, nullptr));
+  ASSERT_TRUE(findBitmap(500, nullptr, &w, &h, nullptr));
   EXPECT_EQ(g_draws, 0);
   EXPECT_EQ(w, 8);
   const std::uint32_t* px = nullptr;
-  ASSERT_TRUE(findBitmap(500, &w, &h, &px));
+  ASSERT_TRUE(findBitmap(500, nullptr, &w, &h, &px));
   const std::uint32_t* again = nullptr;
-  ASSERT_TRUE(findBitmap(500, nullptr, nullptr, &again));
+  ASSERT_TRUE(findBitmap(500, nullptr, nullptr, nullptr, &again));
   EXPECT_EQ(g_draws, 1);
   EXPECT_EQ(px, again);
   EXPECT_EQ(w, 8);
   EXPECT_EQ(h, 6);
   for (int i = 0; i < w * h; ++i) EXPECT_EQ(px[i] >> 24, 0xFFu) << i;
   EXPECT_EQ(px[w * h - 1], 0xFF0A141Eu);
-  EXPECT_FALSE(findBitmap(501, &w, &h, &px));
+  EXPECT_FALSE(findBitmap(501, nullptr, &w, &h, &px));
+}
+
+int g_wordDraws = 0;
+
+// Grey for English, red for Korean, blue for Chinese.
+void drawWords(cairo_t* cr, int w, int h, const char* language) {
+  ++g_wordDraws;
+  const std::string l = language;
+  fill(cr, {0, 0, w, h}, l == "KOREA" ? RGB(200, 0, 0) : l == "zh-CN" ? RGB(0, 0, 200) : RGB(90, 90, 90));
+}
+
+TEST(Registry, PicturesWithWordsAreDrawnOncePerLanguage) {
+  ASSERT_TRUE(registerLanguageBitmap(510, 4, 4, drawWords));
+  EXPECT_FALSE(registerLanguageBitmap(510, 4, 4, drawWords));
+  EXPECT_FALSE(registerLanguageBitmap(511, 4, 4, nullptr));
+  const std::uint32_t *english = nullptr, *korean = nullptr, *chinese = nullptr, *other = nullptr;
+  ASSERT_TRUE(findBitmap(510, "KOREA", nullptr, nullptr, &korean));
+  ASSERT_TRUE(findBitmap(510, "zh-CN", nullptr, nullptr, &chinese));
+  ASSERT_TRUE(findBitmap(510, "en-US", nullptr, nullptr, &english));
+  EXPECT_EQ(korean[0], 0xFFC80000u);
+  EXPECT_EQ(chinese[0], 0xFF0000C8u);
+  EXPECT_EQ(english[0], 0xFF5A5A5Au);
+  EXPECT_EQ(g_wordDraws, 3);
+  // Again, and languages without words of their own: the pictures drawn.
+  for (const char* language : {"de", "", static_cast<const char*>(nullptr), "en-US"}) {
+    ASSERT_TRUE(findBitmap(510, language, nullptr, nullptr, &other));
+    EXPECT_EQ(other, english);
+  }
+  ASSERT_TRUE(findBitmap(510, "KOREA", nullptr, nullptr, &other));
+  EXPECT_EQ(other, korean);
+  EXPECT_EQ(g_wordDraws, 3);
+
+  // A picture without words is one picture in every language.
+  ASSERT_TRUE(registerBitmap(512, 4, 4, drawCounted));
+  const int before = g_draws;
+  const std::uint32_t *plain = nullptr, *plainKorean = nullptr;
+  ASSERT_TRUE(findBitmap(512, nullptr, nullptr, nullptr, &plain));
+  ASSERT_TRUE(findBitmap(512, "KOREA", nullptr, nullptr, &plainKorean));
+  EXPECT_EQ(plain, plainKorean);
+  EXPECT_EQ(g_draws, before + 1);
 }
 
 // Draws with a helper on a fresh picture of one ground colour.

@@ -98,7 +98,8 @@ void GtkBackend::createWindow(Window& w) {
   n->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* gw = GTK_WINDOW(n->window);
   gtk_window_set_decorated(gw, FALSE);
-  gtk_window_set_title(gw, toUtf8(AppName()).c_str());
+  // The program file's name, as the task bar lists programs.
+  gtk_window_set_title(gw, g_get_prgname() != nullptr ? g_get_prgname() : toUtf8(AppName()).c_str());
   gtk_widget_set_app_paintable(n->window, TRUE);
   if (Window* owner = w.GetOwner()) {
     NativeWindow* o = find(owner->GetSafeHwnd());

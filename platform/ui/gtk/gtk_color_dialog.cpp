@@ -18,7 +18,9 @@ class GtkColorDialogs final : public ColorDialogService {
  public:
   std::optional<COLORREF> chooseColor(HWND owner, COLORREF initial, UINT flags) override {
     GtkWindow* parent = toplevelOf(owner);
-    GtkWidget* dialog = gtk_color_chooser_dialog_new("Color", parent);
+    const bool scaled = standardScale() > 1;
+    GtkWidget* dialog = gtk_color_chooser_dialog_new("Color", scaled ? nullptr : parent);
+    if (scaled) placeScaled(GTK_WINDOW(dialog), parent);
     GtkColorChooser* chooser = GTK_COLOR_CHOOSER(dialog);
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
     gtk_color_chooser_set_use_alpha(chooser, FALSE);

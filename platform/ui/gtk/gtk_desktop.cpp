@@ -1,7 +1,12 @@
 // Installs the desktop's services on GTK, and what they share.
 #include "platform/ui/gtk/gtk_desktop.h"
 
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "platform/ui/device_notice.h"
 #include "platform/ui/gtk/gtk_desktop_internal.h"
@@ -20,6 +25,82 @@ GtkWindow* toplevelOf(HWND window) {
 GtkWindow* activeToplevel() {
   Dialog* d = ActiveModal();
   return d != nullptr ? toplevelOf(d->GetSafeHwnd()) : nullptr;
+}
+
+namespace {
+
+int desktopScale() {
+  // As GDK reads it: a whole number, where 0 stands for 1.
+  if (const char* forced = std::getenv("GDK_SCALE")) return std::max(1, std::atoi(forced));
+  GValue set = G_VALUE_INIT;
+  g_value_init(&set, G_TYPE_INT);
+  const bool given = gdk_screen_get_setting(gdk_screen_get_default(), "gdk-window-scaling-factor", &set) != FALSE;
+  const int scale = g_value_get_int(&set);
+  g_value_unset(&set);
+  if (given && scale >= 1) return scale;
+  return std::max(1, GetSystemMetrics(SM_CYSCREEN) / 1080);
+}
+
+struct Standard {
+  GdkScreen* screen = nullptr;
+  int scale = 1;
+};
+
+const Standard& standard() {
+  static const Standard s = [] {
+    Standard out;
+    out.screen = gdk_screen_get_default();
+    GdkDisplay* main = gdk_display_get_default();
+    const int scale = main != nullptr && GDK_IS_X11_DISPLAY(main) ? desktopScale() : 1;
+    if (scale <= 1) return out;
+    GdkDisplay* scaled = gdk_display_open(gdk_display_get_name(main));
+    if (scaled == nullptr) return out;
+    gdk_x11_display_set_window_scale(scaled, scale);
+    out.screen = gdk_display_get_default_screen(scaled);
+    out.scale = scale;
+    return out;
+  }();
+  return s;
+}
+
+}  // namespace
+
+int standardScale() { return standard().scale; }
+
+GdkScreen* standardScreen() { return standard().screen; }
+
+void placeScaled(GtkWindow* window, GtkWindow* owner) {
+  const int s = standardScale();
+  gtk_window_set_screen(window, standardScreen());
+  GdkWindow* over = owner != nullptr && gtk_widget_get_mapped(GTK_WIDGET(owner)) ? gtk_widget_get_window(GTK_WIDGET(owner))
+                                                                                 : nullptr;
+  // In screen pixels: the default display's.
+  GdkDisplay* main = gdk_display_get_default();
+  GdkRectangle area{0, 0, 0, 0};
+  GdkMonitor* monitor = nullptr;
+  if (over != nullptr) {
+    gdk_window_get_frame_extents(over, &area);
+    monitor = gdk_display_get_monitor_at_window(main, over);
+  }
+  if (monitor == nullptr) monitor = gdk_display_get_primary_monitor(main);
+  if (monitor == nullptr && gdk_display_get_n_monitors(main) > 0) monitor = gdk_display_get_monitor(main, 0);
+  GdkRectangle screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  if (monitor != nullptr) gdk_monitor_get_geometry(monitor, &screen);
+  if (over == nullptr) area = screen;
+  GtkRequisition size{0, 0};
+  gtk_widget_get_preferred_size(GTK_WIDGET(window), nullptr, &size);
+  const int w = size.width * s, h = size.height * s;
+  const int x = std::clamp(area.x + (area.width - w) / 2, screen.x, std::max(screen.x, screen.x + screen.width - w));
+  const int y = std::clamp(area.y + (area.height - h) / 2, screen.y, std::max(screen.y, screen.y + screen.height - h));
+  gtk_window_move(window, x / s, y / s);
+  if (over == nullptr) return;
+  // Across the two connections GTK keeps no transient parent: the window
+  // manager is told directly.
+  gtk_widget_realize(GTK_WIDGET(window));
+  GdkWindow* mine = gtk_widget_get_window(GTK_WIDGET(window));
+  if (mine != nullptr && GDK_IS_X11_WINDOW(mine) && GDK_IS_X11_WINDOW(over)) {
+    XSetTransientForHint(GDK_WINDOW_XDISPLAY(mine), GDK_WINDOW_XID(mine), GDK_WINDOW_XID(over));
+  }
 }
 
 GdkPixbuf* programPixbuf(int size) {

@@ -17,9 +17,23 @@ class GtkFileDialogs final : public FileDialogService {
   std::optional<std::string> chooseFile(const FileDialogRequest& r) override {
     GtkWindow* parent = toplevelOf(r.owner);
     std::string title = toUtf8(r.title);
+    const bool scaled = standardScale() > 1;
+    GList* before = scaled ? gtk_window_list_toplevels() : nullptr;
     GtkFileChooserNative* native = gtk_file_chooser_native_new(
-        title.c_str(), parent, r.open ? GTK_FILE_CHOOSER_ACTION_OPEN : GTK_FILE_CHOOSER_ACTION_SAVE, nullptr,
-        nullptr);
+        title.c_str(), scaled ? nullptr : parent, r.open ? GTK_FILE_CHOOSER_ACTION_OPEN : GTK_FILE_CHOOSER_ACTION_SAVE,
+        nullptr, nullptr);
+    if (scaled) {
+      // The chooser's own dialog, made with it, goes where the standard
+      // windows' scale is (a portal's dialog is another program's).
+      GList* after = gtk_window_list_toplevels();
+      for (GList* i = after; i != nullptr; i = i->next) {
+        if (GTK_IS_FILE_CHOOSER_DIALOG(i->data) && g_list_find(before, i->data) == nullptr) {
+          placeScaled(GTK_WINDOW(i->data), parent);
+        }
+      }
+      g_list_free(after);
+      g_list_free(before);
+    }
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(native);
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(native), TRUE);
     gtk_file_chooser_set_local_only(chooser, TRUE);

@@ -2,6 +2,7 @@
 // timers go on while one is open.
 #include <gtk/gtk.h>
 
+#include "platform/ui/gtk/gtk_desktop_internal.h"
 #include "platform/ui/gtk/gtk_internal.h"
 
 namespace pavo::ui::gtk {
@@ -62,16 +63,29 @@ UINT GtkBackend::trackPopupMenu(const std::vector<MenuItem>& items, Point screen
   while (w != nullptr && w->GetParent() != nullptr) w = w->GetParent();
   NativeWindow* n = w != nullptr ? find(w->GetSafeHwnd()) : nullptr;
   GdkWindow* at = nullptr;
-  if (n != nullptr && n->window != nullptr && gtk_widget_get_mapped(n->window)) {
-    at = gtk_widget_get_window(n->window);
-    gtk_menu_set_screen(GTK_MENU(menu), gtk_widget_get_screen(n->window));
+  const int scale = standardScale();
+  GdkRectangle rect{0, 0, 1, 1};
+  GdkEvent* trigger = nullptr;
+  if (scale > 1) {
+    // On the standard windows' screen, in its units; an event of ours
+    // never grabs there.
+    gtk_menu_set_screen(GTK_MENU(menu), standardScreen());
+    at = gdk_screen_get_root_window(standardScreen());
+    rect.x = screen.x / scale;
+    rect.y = screen.y / scale;
+  } else {
+    if (n != nullptr && n->window != nullptr && gtk_widget_get_mapped(n->window)) {
+      at = gtk_widget_get_window(n->window);
+      gtk_menu_set_screen(GTK_MENU(menu), gtk_widget_get_screen(n->window));
+    }
+    if (at == nullptr) at = gdk_get_default_root_window();
+    int ox = 0, oy = 0;
+    gdk_window_get_origin(at, &ox, &oy);
+    rect.x = screen.x - ox;
+    rect.y = screen.y - oy;
+    trigger = gtk_get_current_event();
   }
-  if (at == nullptr) at = gdk_get_default_root_window();
-  int ox = 0, oy = 0;
-  gdk_window_get_origin(at, &ox, &oy);
-  GdkRectangle rect{screen.x - ox, screen.y - oy, 1, 1};
   // The menu takes its grab with a press of ours when no event is running.
-  GdkEvent* trigger = gtk_get_current_event();
   if (trigger == nullptr) {
     trigger = gdk_event_new(GDK_BUTTON_PRESS);
     trigger->button.window = GDK_WINDOW(g_object_ref(at));
@@ -80,8 +94,8 @@ UINT GtkBackend::trackPopupMenu(const std::vector<MenuItem>& items, Point screen
     trigger->button.button = 3;
     trigger->button.x = rect.x;
     trigger->button.y = rect.y;
-    trigger->button.x_root = screen.x;
-    trigger->button.y_root = screen.y;
+    trigger->button.x_root = screen.x / scale;
+    trigger->button.y_root = screen.y / scale;
     GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(at));
     if (seat != nullptr) gdk_event_set_device(trigger, gdk_seat_get_pointer(seat));
   }

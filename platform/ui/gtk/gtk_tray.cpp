@@ -51,7 +51,7 @@ class GtkTray final : public TrayService {
     GdkPixbuf* picture = programPixbuf(64);
     icon->status = gtk_status_icon_new_from_pixbuf(picture);
     if (picture != nullptr) g_object_unref(picture);
-    gtk_status_icon_set_title(icon->status, toUtf8(AppName()).c_str());
+    gtk_status_icon_set_title(icon->status, g_get_prgname() != nullptr ? g_get_prgname() : toUtf8(AppName()).c_str());
     gtk_status_icon_set_tooltip_text(icon->status, toUtf8(d.tip).c_str());
     g_signal_connect(icon->status, "button-press-event", G_CALLBACK(onButton), icon.get());
     g_signal_connect(icon->status, "button-release-event", G_CALLBACK(onButton), icon.get());
