@@ -39,7 +39,10 @@ bool CRixDlg::OnInitDialog() {
     }
   }
 
-  SetBitmaps(theApp.mainBitmaps[0], theApp.mainBitmaps[1], theApp.mainBitmaps[2]);
+  // The first paint shows the background and the pressed look of the
+  // assigned keys; the hover look follows when the window is shown.
+  SetBitmaps(theApp.mainBitmaps[0], theApp.mainBitmaps[1], theApp.mainBitmaps[2], true);
+  SetTimer(kHoverPictureTimer, kHoverPictureMs);
   float scale = static_cast<float>(GetSystemMetrics(SM_CYSCREEN) / 1080.0);
   if (scale < 1.0f) scale = 1.0f;
   theConfig.uiScale = scale;
@@ -404,6 +407,9 @@ void CRixDlg::OnTimer(UINT_PTR id) {
     KillTimer(kInputLockTimer);
   } else if (id == kKeyboardLostTimer) {
     EndForLostKeyboard();
+  } else if (id == kHoverPictureTimer) {
+    KillTimer(kHoverPictureTimer);
+    (void)Hover().pixels();
   }
   CSkinnedDialog::OnTimer(id);
 }

@@ -25,6 +25,9 @@ class CRixDlg : public CSkinnedDialog {
   static constexpr UINT kInputLockMs = 500;
   static constexpr pavo::ui::UINT_PTR kKeyboardLostTimer = 2;
   static constexpr UINT kKeyboardLostPollMs = 100;
+  // The hover picture is drawn once the window is on the screen.
+  static constexpr pavo::ui::UINT_PTR kHoverPictureTimer = 3;
+  static constexpr UINT kHoverPictureMs = 300;
 
   CRixDlg();
 

@@ -34,8 +34,8 @@ bool CRixApp::LoadSkin(int deviceType) {
     return false;
   }
   // Every dialog takes its size from its pictures, so none may be missing.
-  // Only the main window's are drawn now; the others only have their size
-  // asked and are drawn when a dialog is made with them.
+  // Only the main window's background and pressed pictures are drawn now;
+  // the others only have their size asked and are drawn when first used.
   bool ok = true;
   auto require = [&](Bitmap b) {
     if (!b.valid() && ok) {
@@ -71,7 +71,9 @@ bool CRixApp::LoadSkin(int deviceType) {
 
 bool CRixApp::LoadMainBitmaps(int deviceType, const std::string& language) {
   const pavo::layout::BitmapIds ids = pavo::layout::mainBitmapIds(deviceType);
-  Bitmap pictures[3] = {resourceModule.bitmap(ids.background, language), resourceModule.bitmap(ids.hover, language),
+  // The hover picture waits until it is first used.
+  Bitmap pictures[3] = {resourceModule.bitmap(ids.background, language),
+                        resourceModule.deferredBitmap(ids.hover, language),
                         resourceModule.bitmap(ids.pressed, language)};
   for (const Bitmap& b : pictures)
     if (!b.valid()) return false;

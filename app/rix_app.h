@@ -28,12 +28,14 @@ class CRixApp {
 
   // Loads the skin module and the bitmaps of a device type, the brush and
   // the fonts. False (with a message shown) when the module or any of the
-  // pictures is missing. The main window's pictures are drawn now, every
-  // other one when a dialog is made with it.
+  // pictures is missing. The main window's background and pressed pictures
+  // are drawn now, its hover picture once it is shown, every other one when
+  // a dialog is made with it.
   bool LoadSkin(int deviceType);
   void FreeSkin();
   // The main window's pictures of a device type with their words in a
-  // language (drawn now); false, the pictures kept, when one is missing.
+  // language (background and pressed drawn now, hover when first used);
+  // false, the pictures kept, when one is missing.
   bool LoadMainBitmaps(int deviceType, const std::string& language);
 
   pavo::ui::SkinModule resourceModule;

@@ -11,14 +11,17 @@ int ScaledFontIndex(int k, float scale) { return std::clamp(static_cast<int>(sta
 CSkinnedDialog::CSkinnedDialog(int itemCount, COLORREF colourKey, Window* parent)
     : Dialog(parent), items_(static_cast<std::size_t>(itemCount)), colourKey_(colourKey) {}
 
-void CSkinnedDialog::SetBitmaps(const Bitmap& background, const Bitmap& hover, const Bitmap& pressed) {
+void CSkinnedDialog::SetBitmaps(const Bitmap& background, const Bitmap& hover, const Bitmap& pressed,
+                                bool hoverLater) {
   background_ = background;
   hover_ = hover;
   pressed_ = pressed;
   framed_ = {0, 0};
   // Skin pictures are drawn when first used: here, while the dialog is made,
-  // so that its first paint does not wait for them.
-  for (const Bitmap* b : {&background_, &hover_, &pressed_}) (void)b->pixels();
+  // so that its first paint does not wait for them. A hover picture that
+  // the first paint does not show may wait for the first hover.
+  for (const Bitmap* b : {&background_, &pressed_}) (void)b->pixels();
+  if (!hoverLater) (void)hover_.pixels();
 }
 
 float CSkinnedDialog::Scale() const {
@@ -160,12 +163,18 @@ void CSkinnedDialog::PrepareFrame() {
   const Size size{ScaleValue(background_.width(), s), ScaleValue(background_.height(), s)};
   if (framed_.cx == size.cx && framed_.cy == size.cy && framedBackground_.valid()) return;
   framed_ = size;
-  auto atScale = [&](const Bitmap& picture) {
-    return scaleKeyed(picture, colourKey_, ScaleValue(picture.width(), s), ScaleValue(picture.height(), s));
+  const COLORREF key = colourKey_;
+  auto atScale = [s, key](const Bitmap& picture) {
+    return scaleKeyed(picture, key, ScaleValue(picture.width(), s), ScaleValue(picture.height(), s));
   };
   framedBackground_ = atScale(background_);
-  framedHover_ = atScale(hover_);
   framedPressed_ = atScale(pressed_);
+  // The hover picture at the window's size is made when first shown.
+  const Bitmap hover = hover_;
+  framedHover_ = !hover.valid() || s == 1.0f
+                     ? atScale(hover)
+                     : Bitmap::deferred(ScaleValue(hover.width(), s), ScaleValue(hover.height(), s),
+                                        [hover, atScale] { return atScale(hover); });
   // Only the background puts the key into the window; the hooks draw inside.
   SetShape(std::make_shared<const std::vector<Rect>>(colorKeyShape(framedBackground_, colourKey_)));
 }

@@ -34,9 +34,10 @@ class CSkinnedDialog : public pavo::ui::Dialog {
                          UINT format, int font);
 
  protected:
-  // Pictures: background, hover, pressed (may be empty).
+  // Pictures: background, hover, pressed (may be empty). The background and
+  // pressed pictures are drawn now; the hover one too unless hoverLater.
   void SetBitmaps(const pavo::ui::Bitmap& background, const pavo::ui::Bitmap& hover,
-                  const pavo::ui::Bitmap& pressed);
+                  const pavo::ui::Bitmap& pressed, bool hoverLater = false);
   const pavo::ui::Bitmap& Background() const { return background_; }
   const pavo::ui::Bitmap& Hover() const { return hover_; }
   const pavo::ui::Bitmap& Pressed() const { return pressed_; }

@@ -23,7 +23,7 @@ std::string narrow(const char16_t* s) {
 }
 
 bool save(const pavo::skin::Picture& p, const std::string& path, bool preview, int deviceType) {
-  std::vector<std::uint32_t> pixels = p.pixels;
+  std::vector<std::uint32_t> pixels(p.pixels.begin(), p.pixels.end());
   cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
                                                            CAIRO_FORMAT_ARGB32, p.width, p.height, p.width * 4);
   if (preview) {

@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -18,8 +17,11 @@ struct Entry {
   int height = 0;
   DrawFunction draw = nullptr;
   LanguageDrawFunction drawIn = nullptr;
+  RenderFunction make = nullptr;
+  LanguageRenderFunction makeIn = nullptr;
+  bool hasWords() const { return drawIn != nullptr || makeIn != nullptr; }
   // Drawn on first request, by language ("" for a picture without words).
-  std::map<std::string, std::unique_ptr<std::uint32_t[]>> pixels;
+  std::map<std::string, Pixels> pixels;
 };
 
 struct Registry {
@@ -41,12 +43,16 @@ const char* wordsOf(const char* language) {
   return "en-US";
 }
 
-std::unique_ptr<std::uint32_t[]> render(const Entry& e, const char* language) {
+Pixels render(const Entry& e, const char* language) {
   const std::size_t count = static_cast<std::size_t>(e.width) * static_cast<std::size_t>(e.height);
-  auto pixels = std::make_unique<std::uint32_t[]>(count);
-  for (std::size_t i = 0; i < count; ++i) pixels[i] = 0xFF000000u;
+  if (e.make != nullptr || e.makeIn != nullptr) {
+    Pixels made = e.make != nullptr ? e.make(e.width, e.height) : e.makeIn(e.width, e.height, language);
+    if (made.size() != count) made.assign(count, 0xFF000000u);
+    return made;
+  }
+  Pixels pixels(count, 0xFF000000u);
   cairo_surface_t* surface = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(pixels.get()), CAIRO_FORMAT_ARGB32, e.width, e.height, e.width * 4);
+      reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32, e.width, e.height, e.width * 4);
   cairo_t* cr = cairo_create(surface);
   if (e.drawIn != nullptr)
     e.drawIn(cr, e.width, e.height, language);
@@ -56,7 +62,7 @@ std::unique_ptr<std::uint32_t[]> render(const Entry& e, const char* language) {
   cairo_surface_flush(surface);
   cairo_surface_destroy(surface);
   // Opaque pictures only.
-  for (std::size_t i = 0; i < count; ++i) pixels[i] |= 0xFF000000u;
+  for (std::uint32_t& p : pixels) p |= 0xFF000000u;
   return pixels;
 }
 
@@ -70,11 +76,19 @@ bool add(int id, Entry entry) {
 }  // namespace
 
 bool registerBitmap(int id, int width, int height, DrawFunction draw) {
-  return draw != nullptr && add(id, Entry{width, height, draw, nullptr, {}});
+  return draw != nullptr && add(id, Entry{width, height, draw, nullptr, nullptr, nullptr, {}});
 }
 
 bool registerLanguageBitmap(int id, int width, int height, LanguageDrawFunction draw) {
-  return draw != nullptr && add(id, Entry{width, height, nullptr, draw, {}});
+  return draw != nullptr && add(id, Entry{width, height, nullptr, draw, nullptr, nullptr, {}});
+}
+
+bool registerRenderedBitmap(int id, int width, int height, RenderFunction render) {
+  return render != nullptr && add(id, Entry{width, height, nullptr, nullptr, render, nullptr, {}});
+}
+
+bool registerRenderedLanguageBitmap(int id, int width, int height, LanguageRenderFunction render) {
+  return render != nullptr && add(id, Entry{width, height, nullptr, nullptr, nullptr, render, {}});
 }
 
 bool findBitmap(int id, const char* language, int* width, int* height, const std::uint32_t** pixels) {
@@ -87,10 +101,10 @@ bool findBitmap(int id, const char* language, int* width, int* height, const std
   if (height != nullptr) *height = e.height;
   // A question for the size alone draws nothing yet.
   if (pixels == nullptr) return true;
-  const char* words = e.drawIn != nullptr ? wordsOf(language) : "";
-  std::unique_ptr<std::uint32_t[]>& drawn = e.pixels[words];
-  if (!drawn) drawn = render(e, words);
-  *pixels = drawn.get();
+  const char* words = e.hasWords() ? wordsOf(language) : "";
+  Pixels& drawn = e.pixels[words];
+  if (drawn.empty()) drawn = render(e, words);
+  *pixels = drawn.data();
   return true;
 }
 

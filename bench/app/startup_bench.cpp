@@ -1,9 +1,17 @@
 // Start-up as a user meets it: whole processes on the X display this runs
-// on (run it under `xvfb-run -a -s "-screen 0 1920x1080x24"`). Each round
-// starts the program with the simulated keyboard and an empty GTK 3 window
-// of the main window's size, each timed from its start until it first draws
-// a window; then the program's resident memory after it has idled. Prints
-// the medians and the ratio it is judged by (program / empty window).
+// on (run it under `xvfb-run -a -s "-screen 0 1920x1080x24"`, or with a
+// 3840x2160 screen for the large one). Each round starts three processes,
+// one after another with a pause between them and in an order that turns
+// round by round: the program with the simulated keyboard, an empty GTK 3
+// window of the main window's size with GL as the desktop has it, and the
+// same window with GL disabled (as the program runs itself). Each is timed
+// from its start until it first draws a window; then it idles until its
+// resident memory settles, which is read, and it is ended.
+//
+//   startup_bench [rounds]      (9 by default)
+//
+// Prints the medians with their spread and the ratios it is judged by:
+// program / empty window, per round, as median and spread.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -26,8 +34,14 @@ extern char** environ;
 
 namespace {
 
-constexpr int kRounds = 7;
-constexpr int kWidth = 1260, kHeight = 680;  // the main window at scale 1
+constexpr int kDefaultRounds = 9;
+constexpr int kMainWidth = 1260, kMainHeight = 680;  // the main window at scale 1
+// Between two processes, so that neither starts in the other's wake.
+constexpr auto kPause = std::chrono::milliseconds(500);
+// Memory is read once it has not changed for a while after the first draw.
+constexpr auto kSettleFirst = std::chrono::milliseconds(1000);
+constexpr auto kSettleStep = std::chrono::milliseconds(250);
+constexpr int kSettleSteps = 16;
 
 struct Run {
   double seconds = -1;
@@ -43,9 +57,22 @@ long residentKb(pid_t pid) {
   return -1;
 }
 
-// Starts argv with extra environment, waits for its first-draw line, then
-// (idleMs later) reads its resident memory and ends it.
-Run timeStart(std::vector<std::string> args, const std::vector<std::string>& extraEnv, int idleMs) {
+// Resident memory once two readings a step apart agree (or after the last step).
+long settledKb(pid_t pid) {
+  std::this_thread::sleep_for(kSettleFirst);
+  long previous = residentKb(pid);
+  for (int i = 0; i < kSettleSteps; ++i) {
+    std::this_thread::sleep_for(kSettleStep);
+    const long now = residentKb(pid);
+    if (now == previous) break;
+    previous = now;
+  }
+  return previous;
+}
+
+// Starts argv with extra environment, waits for its first-draw line, reads
+// its settled resident memory and ends it.
+Run timeStart(std::vector<std::string> args, const std::vector<std::string>& extraEnv) {
   Run run;
   int fds[2];
   if (pipe(fds) != 0) return run;
@@ -81,10 +108,9 @@ Run timeStart(std::vector<std::string> args, const std::vector<std::string>& ext
   ssize_t n = read(fds[0], buf, sizeof buf);
   const auto drawn = std::chrono::steady_clock::now();
   close(fds[0]);
-  if (n > 0) run.seconds = std::chrono::duration<double>(drawn - start).count();
-  if (idleMs > 0) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(idleMs));
-    run.rssKb = residentKb(pid);
+  if (n > 0) {
+    run.seconds = std::chrono::duration<double>(drawn - start).count();
+    run.rssKb = settledKb(pid);
   }
   kill(pid, SIGTERM);
   int status = 0;
@@ -92,46 +118,93 @@ Run timeStart(std::vector<std::string> args, const std::vector<std::string>& ext
   return run;
 }
 
-double median(std::vector<double> v) {
+struct Spread {
+  double median = -1, low = -1, high = -1;
+};
+
+Spread spreadOf(std::vector<double> v) {
+  if (v.empty()) return {};
   std::sort(v.begin(), v.end());
-  return v.empty() ? -1 : v[v.size() / 2];
+  return {v[v.size() / 2], v.front(), v.back()};
 }
+
+double loadAverage() {
+  double one = -1;
+  std::ifstream("/proc/loadavg") >> one;
+  return one;
+}
+
+struct Side {
+  const char* name;
+  std::vector<std::string> args;
+  std::vector<std::string> env;
+  std::vector<double> seconds, mib;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && std::strcmp(argv[1], "--empty-window") == 0) {
-    return pavo::ui::gtk::runEmptyWindow(&argc, &argv, kWidth, kHeight);
+  if (argc >= 4 && std::strcmp(argv[1], "--empty-window") == 0) {
+    int w = std::atoi(argv[2]), h = std::atoi(argv[3]);
+    return pavo::ui::gtk::runEmptyWindow(&argc, &argv, w, h);
   }
   if (std::getenv("DISPLAY") == nullptr) {
     std::fprintf(stderr, "needs an X display: xvfb-run -a -s \"-screen 0 1920x1080x24\" %s\n", argv[0]);
     return 1;
   }
+  const int rounds = argc >= 2 ? std::max(1, std::atoi(argv[1])) : kDefaultRounds;
+  const pavo::ui::Size screen = pavo::ui::gtk::displaySize();
+  if (screen.cx <= 0) {
+    std::fprintf(stderr, "cannot open the display\n");
+    return 1;
+  }
+  // The main window's size on this screen, as the program scales it.
+  float scale = static_cast<float>(screen.cy / 1080.0);
+  if (scale < 1.0f) scale = 1.0f;
+  const int width = static_cast<int>(static_cast<float>(kMainWidth) * scale);
+  const int height = static_cast<int>(static_cast<float>(kMainHeight) * scale);
+
   char self[4096];
   ssize_t len = readlink("/proc/self/exe", self, sizeof self - 1);
   if (len <= 0) return 1;
   self[len] = 0;
   const std::string state = "/tmp/pavo-startup-bench-" + std::to_string(getpid());
-  const std::vector<std::string> programEnv = {"PAVO_KEYBOARD=simulated:503a", "PAVO_KEYBOARD_STATE=" + state};
-  std::vector<double> program, empty, rss, emptyRss;
-  for (int i = 0; i < kRounds; ++i) {
-    Run p = timeStart({PAVO_PROGRAM}, programEnv, i == 0 ? 2000 : 0);
-    Run e = timeStart({self, "--empty-window"}, {}, i == 0 ? 2000 : 0);
-    if (p.seconds < 0 || e.seconds < 0) {
-      std::fprintf(stderr, "round %d: a process drew no window\n", i);
-      return 1;
+  const std::vector<std::string> empty = {self, "--empty-window", std::to_string(width), std::to_string(height)};
+  Side sides[] = {
+      {"program", {PAVO_PROGRAM}, {"PAVO_KEYBOARD=simulated:503a", "PAVO_KEYBOARD_STATE=" + state}, {}, {}},
+      {"empty GTK 3 window, GL as the desktop has it", empty, {}, {}, {}},
+      {"empty GTK 3 window, GL disabled", empty, {"GDK_GL=disable"}, {}, {}},
+  };
+  constexpr int kSides = 3;
+  const double loadBefore = loadAverage();
+  for (int round = 0; round < rounds; ++round) {
+    for (int k = 0; k < kSides; ++k) {
+      Side& side = sides[(round + k) % kSides];
+      Run r = timeStart(side.args, side.env);
+      if (r.seconds < 0) {
+        std::fprintf(stderr, "round %d: %s drew no window\n", round, side.name);
+        unlink(state.c_str());
+        return 1;
+      }
+      side.seconds.push_back(r.seconds);
+      if (r.rssKb > 0) side.mib.push_back(static_cast<double>(r.rssKb) / 1024.0);
+      std::this_thread::sleep_for(kPause);
     }
-    program.push_back(p.seconds);
-    empty.push_back(e.seconds);
-    if (p.rssKb > 0) rss.push_back(static_cast<double>(p.rssKb));
-    if (e.rssKb > 0) emptyRss.push_back(static_cast<double>(e.rssKb));
   }
   unlink(state.c_str());
-  const double mp = median(program), me = median(empty);
-  std::printf("start-up to first drawn window, median of %d: program %.3f s, empty GTK 3 window %.3f s\n", kRounds,
-              mp, me);
-  std::printf("resident at idle: program %.1f MB, empty GTK 3 window %.1f MB\n", median(rss) / 1024.0,
-              median(emptyRss) / 1024.0);
-  std::printf("ratio program / empty window: %.2f\n", mp / me);
+
+  std::printf("screen %dx%d, windows %dx%d (scale %.2f), %d rounds, load average %.2f before, %.2f after\n",
+              screen.cx, screen.cy, width, height, scale, rounds, loadBefore, loadAverage());
+  for (const Side& side : sides) {
+    const Spread t = spreadOf(side.seconds), m = spreadOf(side.mib);
+    std::printf("%-46s start-up %.3f s (%.3f..%.3f), resident at idle %.1f MiB (%.1f..%.1f)\n", side.name, t.median,
+                t.low, t.high, m.median, m.low, m.high);
+  }
+  for (int k = 1; k < kSides; ++k) {
+    std::vector<double> ratios;
+    for (int i = 0; i < rounds; ++i) ratios.push_back(sides[0].seconds[i] / sides[k].seconds[i]);
+    const Spread r = spreadOf(ratios);
+    std::printf("ratio program / %s: %.2f (spread %.2f..%.2f)\n", sides[k].name, r.median, r.low, r.high);
+  }
   return 0;
 }

@@ -245,12 +245,12 @@ void Canvas::SetScale(float scale) { scale_ = scale > 0.0f ? scale : 1.0f; }
 void Canvas::SubstitutePicture(const Bitmap& original, const Bitmap& scaledPicture) {
   if (!original.valid() || !scaledPicture.valid()) return;
   for (Substitute& s : substitutes_) {
-    if (s.original == original.surface()) {
+    if (s.original == original.identity()) {
       s.scaled = scaledPicture;
       return;
     }
   }
-  substitutes_.push_back({original.surface(), scaledPicture});
+  substitutes_.push_back({original.identity(), scaledPicture});
 }
 
 void Canvas::ClipTo(const Rect& r) {
@@ -271,7 +271,7 @@ void Canvas::BitBlt(int x, int y, int w, int h, const Bitmap& src, int sx, int s
   if (cr_ == nullptr || !src.valid() || w <= 0 || h <= 0) return;
   const Rect d = scaled(Rect{x, y, x + w, y + h});
   for (const Substitute& s : substitutes_) {
-    if (s.original == src.surface()) {
+    if (s.original == src.identity()) {
       copy(d.left, d.top, d.Width(), d.Height(), s.scaled, scaled(sx), scaled(sy));
       return;
     }

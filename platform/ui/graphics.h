@@ -58,6 +58,10 @@ class Bitmap {
   const std::uint32_t* pixels() const;
   int stride() const;
   cairo_surface_t* surface() const { return surface_ != nullptr ? surface_ : madeSurface(); }
+  // The same for this picture and all its copies; asking makes nothing.
+  const void* identity() const {
+    return deferred_ != nullptr ? static_cast<const void*>(deferred_.get()) : static_cast<const void*>(surface_);
+  }
   // Writes the picture as a PNG file.
   bool savePng(const std::string& path) const;
   // Reads a PNG file; empty when it cannot be read.
@@ -145,7 +149,7 @@ class Canvas {
 
  private:
   struct Substitute {
-    cairo_surface_t* original;
+    const void* original;  // identity(), so that a deferred picture is not made for it
     Bitmap scaled;
   };
   int scaled(int v) const { return static_cast<int>(static_cast<float>(v) * scale_); }

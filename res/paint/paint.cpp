@@ -14,39 +14,37 @@ namespace pavo::skin {
 using layout::Box;
 
 Picture paintPicture(int w, int h, layout::Colour key, const std::function<void(cairo_t*)>& paint) {
+  // Painted straight into the picture's own pixels, which start clear.
   Picture out;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  out.width = w;
+  out.height = h;
+  out.pixels.resize(static_cast<std::size_t>(w) * h);
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(out.pixels.data()),
+                                                                 CAIRO_FORMAT_ARGB32, w, h, w * 4);
   cairo_t* cr = cairo_create(surface);
   paint(cr);
   cairo_destroy(cr);
   cairo_surface_flush(surface);
+  cairo_surface_destroy(surface);
 
   // Clear parts become the colour key; everything else opaque and never
   // exactly the key.
   const std::uint32_t keyPixel = 0xFF000000u | (key.r << 16) | (key.g << 8) | key.b;
-  out.width = w;
-  out.height = h;
-  out.pixels.resize(static_cast<std::size_t>(w) * h);
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  for (int y = 0; y < h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
-    for (int x = 0; x < w; ++x) {
-      std::uint32_t p = row[x];
-      std::uint32_t a = p >> 24;
-      std::uint32_t result;
-      if (a < 128) {
-        result = keyPixel;
-      } else {
-        auto un = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
-        std::uint32_t r = un((p >> 16) & 0xFF), g = un((p >> 8) & 0xFF), b = un(p & 0xFF);
-        result = 0xFF000000u | (r << 16) | (g << 8) | b;
-        if (result == keyPixel) result ^= (key.b ? 1u : 0u) | (key.r ? 0x10000u : 0u);
-      }
-      out.pixels[static_cast<std::size_t>(y) * w + x] = result;
+  for (std::uint32_t& p : out.pixels) {
+    const std::uint32_t a = p >> 24;
+    if (a == 255) {
+      if (p == keyPixel) p ^= (key.b ? 1u : 0u) | (key.r ? 0x10000u : 0u);
+      continue;
     }
+    if (a < 128) {
+      p = keyPixel;
+      continue;
+    }
+    auto un = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+    const std::uint32_t r = un((p >> 16) & 0xFF), g = un((p >> 8) & 0xFF), b = un(p & 0xFF);
+    p = 0xFF000000u | (r << 16) | (g << 8) | b;
+    if (p == keyPixel) p ^= (key.b ? 1u : 0u) | (key.r ? 0x10000u : 0u);
   }
-  cairo_surface_destroy(surface);
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "layout/items.h"
+#include "res/skin.h"
 
 typedef struct _cairo cairo_t;
 
@@ -18,7 +19,7 @@ enum class Look { Background, Hover, Pressed };
 struct Picture {
   int width = 0;
   int height = 0;
-  std::vector<std::uint32_t> pixels;  // cairo ARGB32, opaque, row after row
+  res::Pixels pixels;  // cairo ARGB32, opaque, row after row
 };
 
 // Paints onto a clear surface of the size given; what stays clear becomes

@@ -137,6 +137,52 @@ TEST_F(MainWindow, ScaleFromTheScreenHeight) {
   EXPECT_EQ(ScaledFontIndex(13, 1.3333334f), 17);
 }
 
+// The first paint shows the background and the pressed keys; the hover
+// picture is drawn only once the window is on the screen, and looks as it
+// always did when first shown.
+TEST_F(MainWindow, HoverPictureIsDrawnAfterTheFirstPaint) {
+  for (int height : {1080, 2160}) {
+    SCOPED_TRACE(height);
+    ui.setScreenSize({3840, height});
+    prepare(1);
+    int made[3] = {};
+    for (int i = 0; i < 3; ++i) {
+      const Bitmap real = theApp.mainBitmaps[i];
+      theApp.mainBitmaps[i] = Bitmap::deferred(real.width(), real.height(), [&made, i, real] {
+        ++made[i];
+        return real;
+      });
+    }
+    CRixDlg dlg;
+    ui.onModal([&](Dialog& d) {
+      d.UpdateWindow();
+      EXPECT_EQ(made[0], 1);
+      EXPECT_EQ(made[1], 0);
+      EXPECT_EQ(made[2], 1);
+      ui.advance(CRixDlg::kHoverPictureMs);
+      EXPECT_EQ(made[1], 1);
+      // Over "Esc", which is not assigned.
+      theConfig.keyMode[1 * 2] = KEY_MODE_NONE;
+      const float s = theConfig.uiScale;
+      const layout::Box esc = layout::kKeys[0].rect;
+      ui.mouse(d.GetSafeHwnd(), MouseInput::Move,
+               {static_cast<int>((esc.left + 10) * s), static_cast<int>((esc.top + 10) * s)});
+      ui.runUntilIdle();
+      const Bitmap& shown = ui.picture(d.GetSafeHwnd());
+      const Bitmap hover = scaleKeyed(theApp.mainBitmaps[1], RGB(0, 0, 255), static_cast<int>(1260 * s),
+                                      static_cast<int>(680 * s));
+      for (int y = static_cast<int>(esc.top * s) + 2; y < static_cast<int>(esc.bottom * s) - 2; y += 3)
+        for (int x = static_cast<int>(esc.left * s) + 2; x < static_cast<int>(esc.right * s) - 2; x += 3)
+          ASSERT_EQ(shown.pixel(x, y), hover.pixel(x, y)) << x << "," << y;
+      EXPECT_EQ(made[1], 1);
+      d.EndDialog(IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    theApp.FreeSkin();
+    theConfig.device.__closeDev();
+  }
+}
+
 TEST_F(MainWindow, ItemTablesPerDeviceType) {
   for (int type : {1, 2}) {
     prepare(type);

@@ -1,8 +1,10 @@
 #pragma once
 // The real backend: GTK 3 on X11 (Wayland desktops run it through XWayland).
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/ui/graphics.h"
 #include "platform/ui/types.h"
 
 namespace pavo::ui::gtk {
@@ -31,5 +33,29 @@ int runEmptyWindow(int* argc, char*** argv, int width, int height);
 void sendDrawnLine(const char* fdText);
 // Where the edits of a window are laid out now, in its client pixels.
 std::vector<Rect> editRects(HWND parent);
+
+// For the benchmarks (gtk_bench.cpp). The default display's size, without
+// opening it for GTK; 0 x 0 when there is none.
+Size displaySize();
+// Draws what is queued for a top-level window now and waits until the X
+// server has done it.
+void flushToServer(HWND window);
+void raiseWindow(HWND window);
+// A plain GTK window at the screen's top left that shows one picture, painted
+// whole at each repaint.
+class PlainImageWindow {
+ public:
+  explicit PlainImageWindow(const Bitmap& picture);
+  ~PlainImageWindow();
+  PlainImageWindow(const PlainImageWindow&) = delete;
+  PlainImageWindow& operator=(const PlainImageWindow&) = delete;
+  // The whole window invalid, drawn and carried to the X server.
+  void repaint();
+  void raise();
+
+ private:
+  struct Native;
+  std::unique_ptr<Native> native_;
+};
 
 }  // namespace pavo::ui::gtk
