@@ -50,6 +50,8 @@ bool CRixDialogFirmwareUpdate::OnInitDialog() {
   style.wordWrap = false;
   style.caret = false;
   versionEdit.Create(*this, IDC_FIRMWARE_VERSION_EDIT, style);
+  // A long path shows its end, the chosen file's name.
+  style.showEnd = true;
   pathEdit.Create(*this, IDC_FIRMWARE_PATH_EDIT, style);
   place(versionEdit, layout::kFirmwareVersionEdit, s);
   place(pathEdit, layout::kFirmwarePathEdit, s);

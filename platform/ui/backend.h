@@ -18,6 +18,7 @@ struct EditStyle {
   bool readOnly = true;
   bool wordWrap = true;
   bool caret = false;
+  bool showEnd = false;  // a line longer than the box shows its end, not its start
 };
 
 // The toolkit side of an edit control.

@@ -142,6 +142,10 @@ TEST_F(Firmware, OpensWithTheVersionInItsEdits) {
       EXPECT_EQ(edits[0].textColor, RGB(255, 111, 0));
       EXPECT_EQ(edits[1].background, RGB(20, 20, 20));
       EXPECT_TRUE(edits[0].style.readOnly && edits[1].style.readOnly);
+      // The path field shows the end of a long path: the file's name.
+      EXPECT_FALSE(edits[0].style.showEnd);
+      EXPECT_TRUE(edits[1].style.showEnd);
+      EXPECT_FALSE(edits[1].style.multiLine || edits[1].style.wordWrap);
       EXPECT_EQ(theConfig.progressWnd, d.GetSafeHwnd());
       ui.click(d.GetSafeHwnd(), kClose);
     });

@@ -33,6 +33,13 @@ int runEmptyWindow(int* argc, char*** argv, int width, int height);
 void sendDrawnLine(const char* fdText);
 // Where the edits of a window are laid out now, in its client pixels.
 std::vector<Rect> editRects(HWND parent);
+// How far each edit of a window is scrolled to the right, and how far it
+// could be, in pixels.
+struct EditScroll {
+  double offset = 0;
+  double most = 0;
+};
+std::vector<EditScroll> editScrolls(HWND parent);
 
 // For the benchmarks (gtk_bench.cpp). The default display's size, without
 // opening it for GTK; 0 x 0 when there is none.

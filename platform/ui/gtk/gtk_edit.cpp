@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/ui/gtk/gtk_backend.h"
 #include "platform/ui/gtk/gtk_internal.h"
 
 namespace pavo::ui::gtk {
@@ -104,7 +105,15 @@ class GtkEdit final : public FramedEdit<NativeEdit> {
   }
   void setText(const std::u16string& text) override {
     text_ = text;
-    setViewText(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view_)), frame_, text);
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view_));
+    setViewText(buffer, frame_, text);
+    if (style_.showEnd) {
+      GtkTextIter end;
+      gtk_text_buffer_get_end_iter(buffer, &end);
+      gtk_text_buffer_place_cursor(buffer, &end);
+      // Done once the view has laid the text out.
+      gtk_text_view_scroll_to_mark(GTK_TEXT_VIEW(view_), gtk_text_buffer_get_insert(buffer), 0.0, FALSE, 0.0, 0.0);
+    }
   }
   std::u16string text() const override {
     if (style_.readOnly) return text_;
@@ -131,6 +140,24 @@ std::unique_ptr<NativeEdit> GtkBackend::createEdit(HWND parent, const EditStyle&
   NativeWindow* n = find(parent);
   if (n == nullptr) return nullptr;
   return std::make_unique<GtkEdit>(n->fixed, style);
+}
+
+std::vector<EditScroll> editScrolls(HWND parent) {
+  std::vector<EditScroll> out;
+  auto* b = static_cast<GtkBackend*>(backend());
+  NativeWindow* n = b != nullptr ? b->find(parent) : nullptr;
+  if (n == nullptr) return out;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(n->fixed));
+  for (GList* c = children; c != nullptr; c = c->next) {
+    auto* w = static_cast<GtkWidget*>(c->data);
+    if (!GTK_IS_SCROLLED_WINDOW(w)) continue;
+    GtkAdjustment* h = gtk_scrolled_window_get_hadjustment(GTK_SCROLLED_WINDOW(w));
+    const double lower = gtk_adjustment_get_lower(h);
+    out.push_back({gtk_adjustment_get_value(h) - lower,
+                   gtk_adjustment_get_upper(h) - gtk_adjustment_get_page_size(h) - lower});
+  }
+  g_list_free(children);
+  return out;
 }
 
 std::vector<Rect> editRects(HWND parent) {

@@ -281,4 +281,55 @@ TEST(GtkSmoke, ControlsSizedWhileHiddenShowTheirNewSize) {
   EXPECT_EQ(at(130, 100), HiddenResize::kParent);
 }
 
+// A one-line edit that shows the end of a long text (a file's path, whose
+// name is at its end), beside one that shows its start; each keeps its side
+// after a second text.
+class PathFields : public Dialog {
+ public:
+  static constexpr Rect kBox{112, 116, 255, 135};  // the firmware dialog's path field
+  std::vector<gtk::EditScroll> first, second;
+  bool OnInitDialog() override {
+    MoveWindow(kOrigin.x, kOrigin.y, 300, 200);
+    EditStyle style;
+    style.multiLine = false;
+    style.wordWrap = false;
+    for (int i = 0; i < 2; ++i) {
+      style.showEnd = i == 0;
+      edits_[i].Create(*this, 1001 + i, style);
+      edits_[i].MoveWindow(kBox.left, kBox.top + 30 * i, kBox.Width(), kBox.Height());
+      edits_[i].SetFont(13);
+      edits_[i].SetWindowText(u"/tmp/some/folder/with/firmware/files/keyboard-v2.05.bin");
+    }
+    SetTimer(1, 400);
+    return true;
+  }
+  void OnTimer(UINT_PTR id) override {
+    KillTimer(id);
+    if (id == 1) {
+      first = gtk::editScrolls(GetSafeHwnd());
+      for (Edit& e : edits_) e.SetWindowText(u"/home/user/Downloads/pavo/another/folder/other.bin");
+      SetTimer(2, 400);
+      return;
+    }
+    second = gtk::editScrolls(GetSafeHwnd());
+    EndDialog(IDOK);
+  }
+
+ private:
+  Edit edits_[2];
+};
+
+TEST(GtkSmoke, APathFieldShowsTheEndOfItsPath) {
+  PathFields d;
+  ASSERT_EQ(d.DoModal(), IDOK);
+  for (const auto* scrolls : {&d.first, &d.second}) {
+    ASSERT_EQ(scrolls->size(), 2u);
+    const gtk::EditScroll end = (*scrolls)[0], start = (*scrolls)[1];
+    EXPECT_GT(end.most, 50);  // the path is far wider than the box
+    EXPECT_NEAR(end.offset, end.most, 1);
+    EXPECT_GT(start.most, 50);
+    EXPECT_EQ(start.offset, 0);
+  }
+}
+
 }  // namespace
