@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <type_traits>
 #include <unordered_map>
 
@@ -19,9 +20,9 @@ using namespace pavo::xml_detail;
 // follows the growth rule.
 void XmlRecordArray::FreeSegment::operator()(XmlElementRecord* p) const { std::free(p); }
 
-void XmlRecordArray::Resize(int n) {
+bool XmlRecordArray::Resize(int n) {
   static_assert(std::is_trivially_copyable_v<XmlElementRecord>);
-  if (n <= 0) return;
+  if (n <= 0) return true;
   int h = capacity_ ? (capacity_ - 1) >> 16 : 0;
   int t = (n - 1) >> 16;
   if (t > h + 1) {
@@ -33,17 +34,24 @@ void XmlRecordArray::Resize(int n) {
     sizes_.resize(static_cast<size_t>(t) + 1, 0);
   }
   auto grow = [&](int seg, int want) {
-    if (sizes_[seg] >= want) return;
+    if (sizes_[seg] >= want) return true;
     int size = std::max(want, std::min(kSegment, std::max(64, sizes_[seg] * 2)));
     void* mem = std::realloc(segments_[seg].get(), sizeof(XmlElementRecord) * static_cast<size_t>(size));
-    if (!mem) std::abort();
+    if (!mem) return false;
     (void)segments_[seg].release();
     segments_[seg].reset(static_cast<XmlElementRecord*>(mem));
     sizes_[seg] = size;
+    return true;
   };
-  for (int seg = h; seg < t; ++seg) grow(seg, kSegment);
-  grow(t, n - t * kSegment);
+  // A segment that did not grow keeps the capacity where it was.
+  for (int seg = h; seg < t; ++seg)
+    if (!grow(seg, kSegment)) return false;
+  if (!grow(t, n - t * kSegment)) {
+    if (t > h) capacity_ = std::max(capacity_, t * kSegment);
+    return false;
+  }
   capacity_ = std::max(capacity_, n);
+  return true;
 }
 
 void XmlRecordArray::Clear() {
@@ -429,8 +437,10 @@ inline bool QuickNode(const char16_t* t, int n, int s, ParsedNode& node) {
   if (IsTagStart(c)) {
     node.nameStart = s + 1;
     node.nameEnd = TagNameEnd(t, n, s + 1);
-    int state;
-    const int e = ScanTagFrom<false>(t, n, node.nameEnd, state);
+    int state = kOut;
+    // A tag that ends with its name needs no scan.
+    const int e = node.nameEnd < n && t[node.nameEnd] == u'>' ? node.nameEnd
+                                                               : ScanTagFrom<false>(t, n, node.nameEnd, state);
     if (e >= n) return false;
     node.empty = EndsEmpty(t, node.nameEnd, e, state);
     node.kind = XML_NODE_ELEMENT;
@@ -459,39 +469,57 @@ bool CXmlDocument::ParseDocument() {
   const size_t size = documentText.size();
   const int len = size > static_cast<size_t>(INT_MAX - 1) ? 0 : static_cast<int>(size);
   const int want = len / 64 + 8;
-  while (records.Capacity() < want) records.Resize(want);
-  records[0] = XmlElementRecord{};
-  if (size > static_cast<size_t>(INT_MAX - 1)) {
-    // Too long for the offsets: nothing is indexed.
-    records[0].flags |= XML_RECORD_NOT_WELL_FORMED;
-    return false;
+  while (records.Capacity() < want) {
+    if (records.Resize(want)) continue;
+    // Not even the document's own record: nothing to report a result in.
+    if (records.Capacity() == 0) throw std::bad_alloc();
+    return IndexNothing();
   }
+  records[0] = XmlElementRecord{};
+  // Too long for the offsets: nothing is indexed.
+  if (size > static_cast<size_t>(INT_MAX - 1)) return IndexNothing();
   if (len == 0) return IsDocumentWellFormed();
-  XmlCursor cur;
-  cur.text = documentText.data();
-  cur.length = len;
-  int first = ParseElements(cur);
-  records[0].length = len;
-  if (!first) {
-    AddResult(resultLog, u"no_root_element");
-  } else {
-    records[0].firstChild = first;
-    if (records[first].next) AddResult(resultLog, u"root_has_sibling");
+  // Memory that runs out leaves nothing indexed either.
+  try {
+    XmlCursor cur;
+    cur.text = documentText.data();
+    cur.length = len;
+    int first = ParseElements(cur);
+    if (first < 0) return IndexNothing();
+    records[0].length = len;
+    if (!first) {
+      AddResult(resultLog, u"no_root_element");
+    } else {
+      records[0].firstChild = first;
+      if (records[first].next) AddResult(resultLog, u"root_has_sibling");
+    }
+  } catch (const std::bad_alloc&) {
+    return IndexNothing();
   }
   parentPos = currentPos = childPos = nodeKind = 0;
   return IsDocumentWellFormed();
 }
 
-void CXmlDocument::GrowRecords() {
-  if (usedRecords < records.Capacity()) return;
-  records.Resize(usedRecords + std::max(1, usedRecords / 2));
+bool CXmlDocument::IndexNothing() {
+  parentPos = currentPos = childPos = nodeKind = 0;
+  usedRecords = 1;
+  records[0] = XmlElementRecord{};
+  records[0].flags |= XML_RECORD_NOT_WELL_FORMED;
+  return false;
+}
+
+bool CXmlDocument::GrowRecords() {
+  if (usedRecords < records.Capacity()) return true;
+  return records.Resize(usedRecords + std::max(1, usedRecords / 2));
 }
 
 namespace {
 
 // The names of the open elements. The innermost few are compared directly;
 // a deeper search goes through an index of the names' matching prefixes, so
-// no run of end tags makes the parse quadratic.
+// no run of end tags makes the parse quadratic. An entry is only the
+// element's record: its name stands in the text just after the start tag's
+// "<", up to the first tag-name end.
 class NameStack {
  public:
   using Entry = OpenElement;
@@ -499,27 +527,35 @@ class NameStack {
   // Room for the deepest nesting the text can hold, in storage the document
   // keeps for its next parse; pages that are never touched cost nothing, and
   // the stack is never copied while it grows.
-  NameStack(const char16_t* text, int length, std::vector<Entry>& storage) : t_(text), entries_(storage) {
+  NameStack(const char16_t* text, int length, const XmlRecordArray& records, std::vector<Entry>& storage)
+      : t_(text), n_(length), records_(records), entries_(storage) {
     entries_.clear();
     entries_.reserve(std::max<size_t>(7, static_cast<size_t>(length) / 3 + 1));
   }
 
   size_t size() const { return entries_.size(); }
-  const Entry& operator[](size_t i) const { return entries_[i]; }
-  void Push(int record, int nameStart, int nameLen) { entries_.push_back({record, nameStart, nameLen}); }
-  void Pop() {
-    size_t d = entries_.size() - 1;
-    if (d < indexed_) {
-      ForEachKey(entries_[d], [&](uint64_t key) {
+  int operator[](size_t i) const { return entries_[i].record; }
+  void Push(int record) { entries_.push_back({record}); }
+  // Pops the entries from depth on.
+  void PopTo(size_t depth) {
+    if (depth >= entries_.size()) return;
+    for (size_t d = std::min(indexed_, entries_.size()); d-- > depth;) {
+      ForEachKey(entries_[d].record, [&](uint64_t key) {
         auto it = index_.find(key);
         if (it != index_.end()) {
           it->second.pop_back();
           if (it->second.empty()) index_.erase(it);
         }
       });
-      indexed_ = d;
     }
-    entries_.pop_back();
+    indexed_ = std::min(indexed_, depth);
+    entries_.resize(depth);
+  }
+
+  // The name of an open element's record.
+  std::u16string_view Name(int record) const {
+    const int s = records_[record].start + 1;
+    return std::u16string_view(t_ + s, static_cast<size_t>(TagNameEnd(t_, n_, s) - s));
   }
 
   // Depth of the innermost open element whose name the end tag's name
@@ -528,11 +564,11 @@ class NameStack {
     const size_t n = entries_.size();
     const size_t direct = std::min<size_t>(n, 16);
     for (size_t k = 0; k < direct; ++k)
-      if (Matches(endName, entries_[n - 1 - k])) return static_cast<long>(n - 1 - k);
+      if (Matches(endName, entries_[n - 1 - k].record)) return static_cast<long>(n - 1 - k);
     if (n <= direct || endName.empty()) return -1;
     for (; indexed_ < n; ++indexed_) {
       size_t d = indexed_;
-      ForEachKey(entries_[d], [&](uint64_t key) { index_[key].push_back(static_cast<int>(d)); });
+      ForEachKey(entries_[d].record, [&](uint64_t key) { index_[key].push_back(static_cast<int>(d)); });
     }
     uint64_t h = 0;
     for (char16_t c : endName) h = Step(h, c);
@@ -540,7 +576,7 @@ class NameStack {
     if (it == index_.end()) return -1;
     const auto& depths = it->second;
     for (size_t k = depths.size(); k-- > 0;)
-      if (Matches(endName, entries_[static_cast<size_t>(depths[k])])) return depths[k];
+      if (Matches(endName, entries_[static_cast<size_t>(depths[k])].record)) return depths[k];
     return -1;
   }
 
@@ -553,24 +589,37 @@ class NameStack {
   }
   static uint64_t Key(uint64_t h, size_t len) { return h ^ (static_cast<uint64_t>(len) * 0x9E3779B97F4A7C15ull); }
 
-  bool Matches(std::u16string_view endName, const Entry& e) const {
-    return NameMatches(endName, std::u16string_view(t_ + e.nameStart, static_cast<size_t>(e.nameLen)));
+  // NameMatches(endName, the element's name), read in place: an end tag's
+  // name holds no tag-name end, so where the text equals it, it lies within
+  // the element's name, which ends there or goes on with a name-follow
+  // character.
+  bool Matches(std::u16string_view endName, int record) const {
+    const int s = records_[record].start + 1;
+    const size_t len = endName.size();
+    if (static_cast<size_t>(n_ - s) < len) return false;
+    if (std::char_traits<char16_t>::compare(t_ + s, endName.data(), len) != 0) return false;
+    if (s + static_cast<int>(len) == n_) return true;
+    const char16_t c = t_[s + static_cast<int>(len)];
+    return IsTagNameEnd(c) || IsNameFollow(c);
   }
 
   // Every prefix of the name that an end tag's name can match: the whole
   // name and each prefix followed by a name-follow character.
   template <typename F>
-  void ForEachKey(const Entry& e, F f) const {
+  void ForEachKey(int record, F f) const {
+    const std::u16string_view name = Name(record);
     uint64_t h = 0;
-    for (int i = 0; i < e.nameLen; ++i) {
-      char16_t c = t_[e.nameStart + i];
-      if (i > 0 && IsNameFollow(c)) f(Key(h, static_cast<size_t>(i)));
+    for (size_t i = 0; i < name.size(); ++i) {
+      char16_t c = name[i];
+      if (i > 0 && IsNameFollow(c)) f(Key(h, i));
       h = Step(h, c);
     }
-    f(Key(h, static_cast<size_t>(e.nameLen)));
+    f(Key(h, name.size()));
   }
 
   const char16_t* t_;
+  int n_;
+  const XmlRecordArray& records_;
   std::vector<Entry>& entries_;
   std::unordered_map<uint64_t, std::vector<int>> index_;
   size_t indexed_ = 0;
@@ -592,7 +641,7 @@ void AppendEntries(std::u16string& log, const std::u16string& entries) {
 
 int CXmlDocument::ParseElements(XmlCursor& cur) {
   XmlNodeInfo info;
-  NameStack stack(cur.text, cur.length, openElements);
+  NameStack stack(cur.text, cur.length, records, openElements);
   const char16_t* t = cur.text;
   int open = 0;
   int first = 0;
@@ -606,30 +655,33 @@ int CXmlDocument::ParseElements(XmlCursor& cur) {
     if (from >= top) return;
     records[0].flags |= XML_RECORD_NOT_WELL_FORMED;
     for (size_t d = top; d-- > from && resultLog.size() < 1000;) {
-      const auto& e = stack[d];
-      AddResult(resultLog, u"unended_start_tag",
-                std::u16string_view(t + e.nameStart, static_cast<size_t>(e.nameLen)), records[e.record].start,
-                offset2, XML_RESULT_TAGNAME | XML_RESULT_OFFSET | XML_RESULT_OFFSET2);
+      const int e = stack[d];
+      AddResult(resultLog, u"unended_start_tag", stack.Name(e), records[e].start, offset2,
+                XML_RESULT_TAGNAME | XML_RESULT_OFFSET | XML_RESULT_OFFSET2);
     }
+    // Every one of them ends up a child of p, the parent of the outermost:
+    // each is the last child of p when its turn comes (the one before it
+    // moved it there), so its children follow it and end p's list. The
+    // first child's ring link to the last is written once, at the end.
+    const int p = records[stack[from]].parent;
+    int last = 0;
     for (size_t d = from; d < top; ++d) {
-      int ei = stack[d].record;
+      int ei = stack[d];
       XmlElementRecord& e = records[ei];
       e.endTagLength = 0;
       e.length = e.startTagLength;
       e.flags |= XML_RECORD_UNENDED;
       int c1 = e.firstChild;
       if (!c1) continue;
-      int p = e.parent;
-      int last = records[c1].prev;
+      last = records[c1].prev;
       for (int c = c1; c; c = records[c].next) records[c].parent = p;
       records[c1].flags &= ~XML_RECORD_FIRST_CHILD;
-      // e is the last child of p: its children follow it and end the list.
       e.next = c1;
       records[c1].prev = ei;
-      records[records[p].firstChild].prev = last;
       e.firstChild = 0;
     }
-    while (stack.size() > from) stack.Pop();
+    if (last) records[records[p].firstChild].prev = last;
+    stack.PopTo(from);
   };
 
   const int n = cur.length;
@@ -648,7 +700,7 @@ int CXmlDocument::ParseElements(XmlCursor& cur) {
     pos = node.end;
     switch (node.kind) {
       case XML_NODE_ELEMENT: {
-        GrowRecords();
+        if (!GrowRecords()) return -1;
         int idx = usedRecords++;
         XmlElementRecord r{};
         r.start = node.start;
@@ -671,7 +723,7 @@ int CXmlDocument::ParseElements(XmlCursor& cur) {
         records[idx] = r;  // written once, whole
         if (!first) first = idx;
         if (!node.empty) {
-          stack.Push(idx, node.nameStart, node.nameEnd - node.nameStart);
+          stack.Push(idx);
           open = idx;
         }
         break;
@@ -685,11 +737,11 @@ int CXmlDocument::ParseElements(XmlCursor& cur) {
           break;
         }
         unendFrom(static_cast<size_t>(depth) + 1, node.start + 1);
-        XmlElementRecord& x = records[stack[static_cast<size_t>(depth)].record];
+        XmlElementRecord& x = records[stack[static_cast<size_t>(depth)]];
         x.length = node.end - x.start;
         x.endTagLength = node.end - node.start;
-        stack.Pop();
-        open = stack.size() ? stack[stack.size() - 1].record : 0;
+        stack.PopTo(static_cast<size_t>(depth));
+        open = stack.size() ? stack[stack.size() - 1] : 0;
         break;
       }
       case XML_NODE_ERROR:
