@@ -285,7 +285,13 @@ void CRixDlg::OnLanguage() {
   Invalidate(false);
 }
 
-void CRixDlg::OnHelp() { OpenProgramFile(kHelpFileName); }
+void CRixDlg::OnHelp() {
+  if (OpenProgramFile(kHelpFileName)) return;
+  // Without a viewer the guide can still be read: where it is.
+  const std::string path = ProgramFilePath(kHelpFileName);
+  MessageBox(std::u16string(InLanguage(u"打开帮助文件失败", u"Can't open help file", u"도움말 파일을 열지 못했습니다")) +
+             u"\r\n" + fromUtf8(path));
+}
 
 void CRixDlg::OnHide() {
   AddTrayIcon();

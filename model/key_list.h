@@ -42,6 +42,8 @@ class CKeyList {
   int FindItem(const std::u16string& text) const;
   // Same item texts and playback settings; nested lists and view not compared.
   bool IsSameSequence(const CKeyList& other) const;
+  // Every field the same, nested lists to any depth included.
+  bool operator==(const CKeyList& other) const = default;
   // Puts the cursor on the first entry whose nested list is the same
   // sequence, or appends an entry "default" holding a copy of it.
   void SelectOrAppend(const CKeyList& sequence);

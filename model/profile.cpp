@@ -1,6 +1,7 @@
 // Profile files: the three predefined lists, the colours of keys 1..87 and
 // every key's assignment on both layers, as XML.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -33,6 +34,18 @@ struct ProfileStaging {
   int code[KEY_ENTRY_COUNT] = {};
   CKeyList list[KEY_ENTRY_COUNT];
 };
+
+// Only a damaged wide file holds a lone surrogate; no encoding can write one
+// back, so a profile holding one could not be saved as it was loaded.
+bool hasLoneSurrogate(std::u16string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c < 0xD800 || c > 0xDFFF) continue;
+    if (c > 0xDBFF || i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return true;
+    ++i;
+  }
+  return false;
+}
 
 // Finds a section among the root's children after the last one found and
 // enters it.
@@ -145,6 +158,7 @@ bool CKeyboardConfig::LoadProfile(const std::u16string& path) {
   // Zero bytes have no place in a profile: a block of them is what a crash
   // leaves. The reader drops them, so the parse cannot tell what they hid.
   if (doc.resultLog.find(u"<nulls_removed ") != std::u16string::npos) return false;
+  if (hasLoneSurrogate(doc.documentText)) return false;
   doc.ResetPosition();
   if (!doc.FindElement(u"PAVO") || !doc.IntoElement()) return false;
 

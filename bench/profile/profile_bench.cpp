@@ -86,26 +86,16 @@ std::unique_ptr<CKeyboardConfig> largestConfig() {
   return c;
 }
 
-bool sameList(const CKeyList& a, const CKeyList& b) {
-  if (a.SizeOfView != b.SizeOfView || a.ViewStartAt != b.ViewStartAt || a.CursorPos != b.CursorPos ||
-      a.Cycles != b.Cycles || a.IsAutoInterval != b.IsAutoInterval || a.Delay != b.Delay ||
-      a.PlayMode != b.PlayMode || a.items != b.items || a.subLists.size() != b.subLists.size())
-    return false;
-  for (std::size_t i = 0; i < a.subLists.size(); ++i)
-    if (!sameList(a.subLists[i], b.subLists[i])) return false;
-  return true;
-}
-
 // The parts a profile holds.
 bool sameProfile(const CKeyboardConfig& a, const CKeyboardConfig& b) {
-  if (!sameList(a.predefinedCombos, b.predefinedCombos) || !sameList(a.predefinedMacros, b.predefinedMacros) ||
-      !sameList(a.predefinedEmus, b.predefinedEmus))
+  if (a.predefinedCombos != b.predefinedCombos || a.predefinedMacros != b.predefinedMacros ||
+      a.predefinedEmus != b.predefinedEmus)
     return false;
   for (int i = 1; i < KEY_INDEX_COUNT; ++i)
     for (int k = 0; k < 3; ++k)
       if (a.areaColor[i][k] != b.areaColor[i][k]) return false;
   for (int e = 2; e < KEY_ENTRY_COUNT; ++e)
-    if (a.keyMode[e] != b.keyMode[e] || a.keyHwCode[e] != b.keyHwCode[e] || !sameList(a.keyList[e], b.keyList[e]))
+    if (a.keyMode[e] != b.keyMode[e] || a.keyHwCode[e] != b.keyHwCode[e] || a.keyList[e] != b.keyList[e])
       return false;
   return true;
 }

@@ -1,43 +1,22 @@
 // Loads arbitrary bytes as a profile file.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
+#include "fuzz/profile/fuzz_files.h"
 #include "model/keyboard_config.h"
 
-namespace {
-
-std::string profilePath() {
-  const char* dir = std::getenv("TMPDIR");
-  return std::string(dir && *dir ? dir : "/tmp") + "/pavo_profile_fuzz_" +
-         std::to_string(getpid()) + ".pro";
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = profilePath();
-  static const std::u16string widePath(path.begin(), path.end());
+  static const std::string path = FuzzScratchPath("pavo_profile_fuzz");
+  static const std::u16string widePath = FuzzWidePath(path);
   static auto* config = [] {
     auto* c = new CKeyboardConfig();
     c->ResetToDefaults();
     return c;
   }();
 
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (fd < 0) return 0;
-  size_t done = 0;
-  while (done < size) {
-    ssize_t n = write(fd, data + done, size - done);
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  close(fd);
+  if (!FuzzWriteFile(path, data, size)) return 0;
 
   if (config->LoadProfile(widePath)) {
     // What a load leaves must be in range.

@@ -1,5 +1,6 @@
 #include "platform/ui/help.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -13,17 +14,14 @@ std::atomic<ShellService*> g_service{nullptr};
 
 ShellService* setShellService(ShellService* service) { return g_service.exchange(service); }
 
-void ShellOpenFile(const std::string& path) {
+bool ShellOpenFile(const std::string& path) {
   ShellService* s = g_service.load();
-  if (s == nullptr || path.empty()) return;
-  if (path.front() == '/') {
-    s->openFile(path);
-    return;
-  }
+  if (s == nullptr || path.empty()) return false;
+  if (path.front() == '/') return s->openFile(path);
   char buf[4096];
-  if (getcwd(buf, sizeof buf) == nullptr) return;
+  if (getcwd(buf, sizeof buf) == nullptr) return false;
   std::string dir = buf;
-  s->openFile(dir == "/" ? "/" + path : dir + "/" + path);
+  return s->openFile(dir == "/" ? "/" + path : dir + "/" + path);
 }
 
 std::string ProgramFilePath(const std::string& fileName) {
@@ -32,9 +30,12 @@ std::string ProgramFilePath(const std::string& fileName) {
   return dir == "/" ? "/" + fileName : dir + "/" + fileName;
 }
 
-void OpenProgramFile(const std::string& fileName) {
+bool OpenProgramFile(const std::string& fileName) {
   std::string path = ProgramFilePath(fileName);
-  if (!path.empty()) ShellOpenFile(path);
+  // A missing file would reach a handler that shows nothing of it.
+  struct stat st {};
+  if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  return ShellOpenFile(path);
 }
 
 }  // namespace pavo::ui

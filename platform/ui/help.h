@@ -1,6 +1,5 @@
 #pragma once
 // Opening a file with the desktop's handler for its type (the help file).
-// Whether a handler ran is not reported.
 #include <string>
 
 namespace pavo::ui {
@@ -9,20 +8,23 @@ namespace pavo::ui {
 class ShellService {
  public:
   virtual ~ShellService() = default;
-  virtual void openFile(const std::string& path) = 0;
+  // False when no handler could be started for it.
+  virtual bool openFile(const std::string& path) = 0;
 };
 
 // Installs the service (nullptr removes it) and returns the previous one.
 ShellService* setShellService(ShellService* service);
 
-// Opens the file; a relative path is taken from the current folder.
-void ShellOpenFile(const std::string& path);
+// Opens the file; a relative path is taken from the current folder. False
+// when it could not be handed to a handler.
+bool ShellOpenFile(const std::string& path);
 
 // The program's folder joined with the file name (no '/' allowed in it:
 // the help file is always beside the program).
 std::string ProgramFilePath(const std::string& fileName);
 
-// Opens the file of that name in the program's folder.
-void OpenProgramFile(const std::string& fileName);
+// Opens the file of that name in the program's folder; false when it is not
+// there or could not be opened.
+bool OpenProgramFile(const std::string& fileName);
 
 }  // namespace pavo::ui

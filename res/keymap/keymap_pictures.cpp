@@ -125,26 +125,12 @@ void listRow(cairo_t* cr, const Box& r, int index, Look look) {
   }
 }
 
-// A framed box a caption lies in: clickable, lit when hovered or chosen.
-void area(cairo_t* cr, const Box& b, Look look) {
-  roundedRect(cr, b.left + 0.5, b.top + 0.5, b.width() - 1, b.height() - 1, 5);
-  switch (look) {
-    case Look::Background:
-      setColour(cr, hex(0x23262C));
-      cairo_fill_preserve(cr);
-      strokeEdge(cr, hex(0x343944));
-      break;
-    case Look::Hover:
-      setColour(cr, mix(hex(0x2A2E36), kAccent, 0.12));
-      cairo_fill_preserve(cr);
-      strokeEdge(cr, kAccent);
-      break;
-    case Look::Pressed:
-      setColour(cr, mix(kPanel, kAccent, 0.3));
-      cairo_fill_preserve(cr);
-      strokeEdge(cr, mix(kAccent, hex(0xFFFFFF), 0.3));
-      break;
-  }
+// The box a caption lies in. A click on it does nothing, so it is a flat
+// plate with no edge, the same hovered: nothing like a button.
+void area(cairo_t* cr, const Box& b) {
+  roundedRect(cr, b.left, b.top, b.width(), b.height(), 4);
+  setColour(cr, hex(0x202328));
+  cairo_fill(cr);
 }
 
 // A radio's circle, centred on (cx, cy).
@@ -351,7 +337,7 @@ void pageSingle(cairo_t* cr, Look look) {
   radio(cr, combo.left + 9, (combo.top + combo.bottom) / 2.0, 6.5, look);
 
   // The key to be pressed, and the field that names it.
-  area(cr, rectOf(layout::ID_KM_SINGLE_BOX), look);
+  area(cr, rectOf(layout::ID_KM_SINGLE_BOX));
   // The field that names the single key, around its caption.
   const Box name = labelRect(layout::ID_KM_LABEL_SINGLE_KEY);
   roundedRect(cr, name.left - 2.5, name.top - 3.5, name.width() + 5, name.height() + 5, 5);
@@ -447,9 +433,9 @@ void pageEmulate(cairo_t* cr, Look look) {
                layout::ID_KM_EMU_DELETE, look);
   group(cr, 378, 104, 559, 186);
   const Box delay = rectOf(layout::ID_KM_EMU_DELAY_BOX);
-  area(cr, delay, look);
+  area(cr, delay);
   drawFunctionGlyph(cr, 158, delay.left + 9, (delay.top + delay.bottom) / 2.0, 12,
-                    GlyphInk{look == Look::Background ? kTextDim : kAccent, hex(0x23262C), kAccent});
+                    GlyphInk{kTextDim, hex(0x202328), kAccent});
   recordButton(cr, rectOf(layout::ID_KM_EMU_RECORD), look);
   emulationSketch(cr, {380, 194, 559, 306});
 }

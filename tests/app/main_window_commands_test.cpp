@@ -370,6 +370,31 @@ TEST_F(Commands, HelpOpensTheGuideBesideTheProgram) {
   EXPECT_TRUE(std::filesystem::is_regular_file(ProgramFilePath("pavo-help.html")));
 }
 
+TEST_F(Commands, HelpThatCannotOpenSaysWhereTheGuideIs) {
+  desktop.setHandlerFound(false);
+  const std::u16string path = fromUtf8(ProgramFilePath("pavo-help.html"));
+  struct Case {
+    std::string language;
+    std::u16string text;
+  };
+  for (const Case& c : {Case{LANG_EN_US, u"Can't open help file\r\n" + path},
+                        Case{LANG_KOREA, u"도움말 파일을 열지 못했습니다\r\n" + path},
+                        Case{LANG_ZH_CN, u"打开帮助文件失败\r\n" + path}}) {
+    SCOPED_TRACE(c.language);
+    ui.clearMessageBoxes();
+    prepare(1);
+    run([&](CRixDlg& dlg) {
+      theConfig.language = c.language;
+      click(dlg, kHelp);
+    });
+    ASSERT_EQ(ui.messageBoxes().size(), 1u);
+    EXPECT_EQ(ui.messageBoxes()[0].text, c.text);
+    EXPECT_EQ(ui.messageBoxes()[0].caption, AppName());
+    EXPECT_EQ(ui.messageBoxes()[0].type, MB_OK);
+  }
+  EXPECT_TRUE(desktop.openedFiles().empty());
+}
+
 TEST_F(Commands, HideToTheNotificationAreaAndBack) {
   prepare(1);
   const INT_PTR result = run([&](CRixDlg& dlg) {

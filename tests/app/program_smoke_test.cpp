@@ -278,8 +278,8 @@ std::vector<int> differentRecords(const std::map<int, std::string>& a, const std
 class RunningProgram {
  public:
   RunningProgram(const std::filesystem::path& state, const std::filesystem::path& home,
-                 const std::string& product = "503a") {
-    const std::map<std::string, std::string> set = {
+                 const std::string& product = "503a", const std::map<std::string, std::string>& more = {}) {
+    std::map<std::string, std::string> set = {
         {"PAVO_KEYBOARD", "simulated:" + product},
         {"PAVO_KEYBOARD_STATE", state.string()},
         // The file chooser keeps its settings and recent files away from the user's.
@@ -289,6 +289,7 @@ class RunningProgram {
         {"XDG_CONFIG_HOME", home.string()},
         {"XDG_CACHE_HOME", home.string()},
     };
+    set.insert(more.begin(), more.end());
     // Made before the fork: the child only calls exec.
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
@@ -492,6 +493,25 @@ TEST_F(ProgramRoundTrip, OpenedProfileIsWrittenAndReadBackByTheNextStart) {
   EXPECT_TRUE(read.valid()) << "the keyboard read back does not show as the opened profile did";
   ASSERT_TRUE(runToSuccess(layout::ID_WRITE_KEYS));
   EXPECT_EQ(differentRecords(recordsOf(state), written), std::vector<int>{});
+}
+
+TEST_F(ProgramRoundTrip, HelpWithoutAViewerIsToldInABoxOfTheProgramsName) {
+  if (!pavo::testing::xdotoolInstalled()) GTEST_SKIP() << "xdotool is not installed";
+  ASSERT_TRUE(xdotool("mousemove 5 5"));
+  // No handler for any file type: the desktop's lists of programs are empty.
+  const std::string nothing = (dir_ / "home").string();
+  RunningProgram program(dir_ / "state", dir_ / "home", "503a",
+                         {{"XDG_DATA_DIRS", nothing}, {"XDG_CONFIG_DIRS", nothing}});
+  ASSERT_TRUE(program.started());
+  ASSERT_TRUE(mainWindowShown());
+  const Point help = centre(layout::ID_HELP_BUTTON);
+  bool told = false;
+  for (int attempt = 0; attempt < 5 && !told; ++attempt) {
+    clickAt(help.x, help.y);
+    told = waitUntil([] { return !shown("Pavo").empty(); }, 3000);
+  }
+  EXPECT_TRUE(told) << "no box titled Pavo";
+  EXPECT_TRUE(closeBox());
 }
 
 // ---- the key assignment dialog opened from a key, its pages by their tabs ----

@@ -362,6 +362,14 @@ TEST_F(ProfileTest, RefusedFilesChangeNothing) {
       {"nested root", [](const fs::path& d) { writeBytes(d / "f", "<X><PAVO><CurrentSettings/></PAVO></X>"); return d / "f"; }},
       // Cut after a whole section: the root has no end tag.
       {"unclosed root", [](const fs::path& d) { writeBytes(d / "f", "<PAVO><PredefinedCombo><List/></PredefinedCombo>\r\n"); return d / "f"; }},
+      // UTF-16 with an item text that no encoding could write back.
+      {"lone surrogate", [](const fs::path& d) {
+         std::string utf16 = "\xff\xfe";
+         for (char ch : std::string("<PAVO><PredefinedCombo><List><x t1=\"#\"/></List></PredefinedCombo></PAVO>"))
+           utf16 += ch == '#' ? std::string("\x00\xd8", 2) : std::string{ch, '\0'};
+         writeBytes(d / "f", utf16);
+         return d / "f";
+       }},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);

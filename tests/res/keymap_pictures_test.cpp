@@ -103,8 +103,9 @@ TEST(KeyMapPictures, ColourKeyOnlyAroundTheOutline) {
 }
 
 // The dialog copies an item's rectangle from the hover or selected picture:
-// each look differs from the background there, and nowhere else, so a copied
-// rectangle never cuts a shape in half.
+// each look differs from the background there (except on the boxes of
+// captions, which answer no click), and nowhere else, so a copied rectangle
+// never cuts a shape in half.
 TEST(KeyMapPictures, LooksChangeOnlyInsideTheirItems) {
   for (int page = 1; page <= 7; ++page) {
     const layout::BitmapIds ids = layout::keyMapPageBitmapIds(page, layout::kDeviceType503a);
@@ -116,6 +117,12 @@ TEST(KeyMapPictures, LooksChangeOnlyInsideTheirItems) {
       // The record area's rows lie under the combination's edit.
       if (id >= layout::ID_KM_COMBO_KEY_ROW_FIRST && id <= layout::ID_KM_COMBO_KEY_ROW_LAST) continue;
       const Box& r = k.item.rect;
+      // A caption's box answers no click: it shows no hover or selected look.
+      if (k.role == KeyMapRole::Area) {
+        EXPECT_EQ(differing(bg, hover, r), 0) << "hover of " << id;
+        EXPECT_EQ(differing(bg, pressed, r), 0) << "selected look of " << id;
+        continue;
+      }
       const int enough = std::min(r.width() * r.height() / 10, 60);
       EXPECT_GT(differing(bg, hover, r), enough) << "hover of " << id;
       // Tabs are never selected; the page shown has its own background.

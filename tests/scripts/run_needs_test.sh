@@ -24,5 +24,6 @@ if ! cmake -S "$top" -B "$dir/build" -G Ninja $opts -DPKG_CONFIG_EXECUTABLE="$di
   cat "$dir/log"; echo "run.sh's build needs a test tool"; exit 1
 fi
 # The program itself is among what it builds, not only the probe.
-ninja -C "$dir/build" -t targets all | grep -q '^bin/pavo:' || { echo "run.sh's build has no program"; exit 1; }
+# (grep reads all of ninja's list: an early exit would fail ninja's write)
+ninja -C "$dir/build" -t targets all | grep '^bin/pavo:' >/dev/null || { echo "run.sh's build has no program"; exit 1; }
 echo "run.sh's build needs nothing of the test tools"

@@ -22,11 +22,6 @@ GtkWindow* toplevelOf(HWND window) {
   return n != nullptr && n->window != nullptr ? GTK_WINDOW(n->window) : nullptr;
 }
 
-GtkWindow* activeToplevel() {
-  Dialog* d = ActiveModal();
-  return d != nullptr ? toplevelOf(d->GetSafeHwnd()) : nullptr;
-}
-
 namespace {
 
 int desktopScale() {

@@ -8,8 +8,6 @@ namespace pavo::ui::gtk {
 
 // The GtkWindow of one of our top-level windows, or nullptr.
 GtkWindow* toplevelOf(HWND window);
-// The innermost running modal dialog's GtkWindow, or nullptr.
-GtkWindow* activeToplevel();
 
 // The standard windows (boxes, choosers, menus) follow the desktop's scale:
 // GDK_SCALE, else the desktop's settings, else the screen's height over

@@ -88,7 +88,11 @@ void HeadlessDesktop::restore(HWND window) {
   if (!ids.empty()) NotifyTrayMouse(window, ids.front(), WM_LBUTTONDBLCLK);
 }
 
-void HeadlessDesktop::openFile(const std::string& path) { opened_.push_back(path); }
+bool HeadlessDesktop::openFile(const std::string& path) {
+  if (!handlerFound_) return false;
+  opened_.push_back(path);
+  return true;
+}
 
 bool HeadlessDesktop::grab(HWND window) {
   if (refuseGrabs_ || FromHandle(window) == nullptr) return false;

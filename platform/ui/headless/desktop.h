@@ -65,6 +65,8 @@ class HeadlessDesktop final : public FileDialogService,
 
   // ---- files opened with the desktop ----
   const std::vector<std::string>& openedFiles() const { return opened_; }
+  // Whether a handler is found for what is opened (it is unless told otherwise).
+  void setHandlerFound(bool found) { handlerFound_ = found; }
 
   // ---- keyboard grab ----
   void refuseGrabs(bool refuse) { refuseGrabs_ = refuse; }
@@ -86,7 +88,7 @@ class HeadlessDesktop final : public FileDialogService,
   void removeIcon(HWND window, UINT id) override;
   bool iconifyInsteadOfHide(HWND window) override;
   // ShellService
-  void openFile(const std::string& path) override;
+  bool openFile(const std::string& path) override;
   // KeyboardGrab
   void setListener(Listener* listener) override { listener_ = listener; }
   bool grab(HWND window) override;
@@ -97,6 +99,7 @@ class HeadlessDesktop final : public FileDialogService,
   ColorDialogService* prevColors_;
   TrayService* prevTray_;
   ShellService* prevShell_;
+  bool handlerFound_ = true;
   std::deque<std::optional<std::string>> fileAnswers_;
   std::function<std::optional<std::string>(const FileDialogRequest&)> fileHandler_;
   std::vector<FileDialogRequest> fileDialogs_;

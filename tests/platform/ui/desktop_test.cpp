@@ -292,18 +292,31 @@ TEST(ProgramIcon, DrawsAnOpaqueCapOnATransparentSquare) {
 
 // ---- opening files ----
 
+// The running test program: a file that is there beside the program.
+std::string ownFileName() {
+  char buf[4096];
+  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  const std::string path(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
+  return path.substr(path.rfind('/') + 1);
+}
+
 TEST(Help, OpensTheFileBesideTheProgram) {
   HeadlessBackend ui;
   HeadlessDesktop desk;
-  OpenProgramFile("Pavo.chm");
-  OpenProgramFile("../etc/passwd");  // only a plain name
-  OpenProgramFile("");
-  ShellOpenFile("relative.txt");
+  EXPECT_TRUE(OpenProgramFile(ownFileName()));
+  EXPECT_FALSE(OpenProgramFile("Pavo.chm"));  // not there: no handler is asked
+  EXPECT_FALSE(OpenProgramFile("../etc/passwd"));  // only a plain name
+  EXPECT_FALSE(OpenProgramFile(""));
+  EXPECT_TRUE(ShellOpenFile("relative.txt"));
   ASSERT_EQ(desk.openedFiles().size(), 2u);
-  EXPECT_EQ(desk.openedFiles()[0], ProgramDirectory() + "/Pavo.chm");
+  EXPECT_EQ(desk.openedFiles()[0], ProgramDirectory() + "/" + ownFileName());
   char cwd[4096];
   ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
   EXPECT_EQ(desk.openedFiles()[1], std::string(cwd) + "/relative.txt");
+  // No handler for it: told as a failure.
+  desk.setHandlerFound(false);
+  EXPECT_FALSE(OpenProgramFile(ownFileName()));
+  EXPECT_EQ(desk.openedFiles().size(), 2u);
 }
 
 // ---- device-change notices ----
