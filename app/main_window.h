@@ -27,7 +27,7 @@ class CRixDlg : public CSkinnedDialog {
   static constexpr UINT kKeyboardLostPollMs = 100;
   // The hover picture is drawn once the window is on the screen.
   static constexpr pavo::ui::UINT_PTR kHoverPictureTimer = 3;
-  static constexpr UINT kHoverPictureMs = 300;
+  static constexpr UINT kHoverPictureMs = 500;
 
   CRixDlg();
 

@@ -1,5 +1,6 @@
 // The real program on a virtual X server with a simulated keyboard: its main
 // window appears at the right size with the picture of its device type.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -278,7 +279,8 @@ std::vector<int> differentRecords(const std::map<int, std::string>& a, const std
 class RunningProgram {
  public:
   RunningProgram(const std::filesystem::path& state, const std::filesystem::path& home,
-                 const std::string& product = "503a", const std::map<std::string, std::string>& more = {}) {
+                 const std::string& product = "503a", const std::map<std::string, std::string>& more = {},
+                 const std::filesystem::path& errors = {}) {
     std::map<std::string, std::string> set = {
         {"PAVO_KEYBOARD", "simulated:" + product},
         {"PAVO_KEYBOARD_STATE", state.string()},
@@ -302,8 +304,13 @@ class RunningProgram {
     envp.push_back(nullptr);
     char program[] = PAVO_PROGRAM;
     char* argv[] = {program, nullptr};
+    const std::string errorsTo = errors.string();
     pid_ = fork();
     if (pid_ == 0) {
+      if (!errorsTo.empty()) {
+        const int fd = open(errorsTo.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) dup2(fd, 2);
+      }
       execve(program, argv, envp.data());
       _exit(127);
     }
@@ -512,6 +519,69 @@ TEST_F(ProgramRoundTrip, HelpWithoutAViewerIsToldInABoxOfTheProgramsName) {
   }
   EXPECT_TRUE(told) << "no box titled Pavo";
   EXPECT_TRUE(closeBox());
+}
+
+// The lines of GTK's and GLib's warnings in what a program wrote to stderr.
+std::vector<std::string> toolkitWarnings(const std::filesystem::path& errors) {
+  std::vector<std::string> found;
+  std::ifstream in(errors);
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("Gtk-CRITICAL") != std::string::npos || line.find("Gtk-WARNING") != std::string::npos ||
+        line.find("GLib-") != std::string::npos)
+      found.push_back(line);
+  }
+  return found;
+}
+
+// A key pressed and let go while Ctrl is held, as a hand types it: GTK's
+// file chooser warns of a press and release that come together.
+bool heldCtrlKey(const std::string& key) {
+  const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); };
+  bool ok = xdotool("keydown ctrl");
+  pause();
+  ok = ok && xdotool("keydown " + key);
+  pause();
+  ok = xdotool("keyup " + key) && ok;
+  pause();
+  return xdotool("keyup ctrl") && ok;
+}
+
+TEST_F(ProgramRoundTrip, StandardWindowsLeaveNoToolkitWarnings) {
+  if (!pavo::testing::xdotoolInstalled()) GTEST_SKIP() << "xdotool is not installed";
+  ASSERT_TRUE(xdotool("mousemove 5 5"));
+  const std::filesystem::path errors = dir_ / "stderr.txt";
+  const std::filesystem::path firmwareFile = dir_ / "firmware.bin";
+  std::ofstream(firmwareFile) << ":00000001FF\n";
+  {
+    RunningProgram program(dir_ / "state", dir_ / "home", "503a", {}, errors);
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(mainWindowShown());
+    // A message box, answered.
+    ASSERT_TRUE(runToSuccess(layout::ID_WRITE_KEYS));
+    // The firmware dialog's file chooser: a path typed into its location.
+    const Point firmware{kMain.x + (layout::kMainWidth - 370) / 2, kMain.y + (layout::kMainHeight - 250) / 2};
+    Bitmap screen;
+    clickAt(centre(layout::ID_FIRMWARE).x, centre(layout::ID_FIRMWARE).y);
+    ASSERT_TRUE(waitFor(scratch().string(), skin_.bitmap(128), firmware, {16, 60, 354, 190}, screen));
+    for (int attempt = 0; attempt < 5 && shown("Open").empty(); ++attempt) {
+      clickAt(firmware.x + 301, firmware.y + 124);
+      waitUntil([] { return !shown("Open").empty(); }, 5000);
+    }
+    const std::string chooser = shown("Open");
+    ASSERT_FALSE(chooser.empty()) << "no file chooser";
+    ASSERT_TRUE(xdotool("windowfocus --sync " + chooser));
+    ASSERT_TRUE(heldCtrlKey("l"));
+    ASSERT_TRUE(xdotool("type --delay 20 '" + firmwareFile.string() + "'"));
+    for (int attempt = 0; attempt < 10 && !shown("Open").empty(); ++attempt) {
+      if (waitUntil([] { return shown("Open").empty(); }, 1000)) break;
+      xdotool("windowfocus --sync " + chooser + " key Return");
+    }
+    EXPECT_TRUE(shown("Open").empty()) << "the chooser stayed";
+    // Cancel ends the dialog; the main window stays.
+    clickAt(firmware.x + 282, firmware.y + 218);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+  EXPECT_EQ(toolkitWarnings(errors), std::vector<std::string>{});
 }
 
 // ---- the key assignment dialog opened from a key, its pages by their tabs ----

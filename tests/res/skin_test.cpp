@@ -80,14 +80,19 @@ TEST(Registry, PicturesWithWordsAreDrawnOncePerLanguage) {
   EXPECT_EQ(other, korean);
   EXPECT_EQ(g_wordDraws, 3);
 
-  // A picture without words is one picture in every language.
-  ASSERT_TRUE(registerBitmap(512, 4, 4, drawCounted));
-  const int before = g_draws;
+  // A picture without words is one picture in every language. Its own
+  // counter, so that the test above still finds nothing drawn in any order.
+  static int plainDraws = 0;
+  auto drawPlain = [](cairo_t* cr, int w, int h) {
+    ++plainDraws;
+    fill(cr, {0, 0, w, h}, RGB(10, 20, 30));
+  };
+  ASSERT_TRUE(registerBitmap(512, 4, 4, drawPlain));
   const std::uint32_t *plain = nullptr, *plainKorean = nullptr;
   ASSERT_TRUE(findBitmap(512, nullptr, nullptr, nullptr, &plain));
   ASSERT_TRUE(findBitmap(512, "KOREA", nullptr, nullptr, &plainKorean));
   EXPECT_EQ(plain, plainKorean);
-  EXPECT_EQ(g_draws, before + 1);
+  EXPECT_EQ(plainDraws, 1);
 }
 
 // Draws with a helper on a fresh picture of one ground colour.
