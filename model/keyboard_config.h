@@ -2,6 +2,7 @@
 // CKeyboardConfig: everything the user edits and everything more than one
 // dialog needs, in one object, theConfig.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -76,6 +77,10 @@ class CKeyboardConfig {
   // colours and assignments and forgets counters.
   bool SaveProfile(const std::u16string& path) const;
   bool LoadProfile(const std::u16string& path);
+  // The longest profile file, with room above the largest one the list
+  // limits allow (about 72 MiB): a longer one is neither read nor written.
+  // A load that runs out of memory is refused the same way.
+  static constexpr int64_t PROFILE_FILE_LIMIT = int64_t{128} << 20;
 
   // Transfers between the model and device. Each returns true only when the
   // whole exchange succeeded; a failed read changes nothing. They hold

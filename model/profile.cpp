@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string_view>
 #include <utility>
 
@@ -90,6 +91,7 @@ bool readKeys(CXmlDocument& doc, ProfileStaging& s, long long& budget) {
 
 bool CKeyboardConfig::SaveProfile(const std::u16string& path) const {
   CXmlTextFile file(XML_FILE_WRITE);
+  file.sizeLimit = PROFILE_FILE_LIMIT;
   bool written;
   {
     std::lock_guard<std::mutex> lock(modelMutex);
@@ -148,9 +150,11 @@ bool CKeyboardConfig::SaveProfile(const std::u16string& path) const {
   return file.CloseFile(written) && written;
 }
 
-bool CKeyboardConfig::LoadProfile(const std::u16string& path) {
+// Memory that runs out refuses the file; the model changes only once all of
+// it is read.
+bool CKeyboardConfig::LoadProfile(const std::u16string& path) try {
   CXmlDocument doc;
-  if (!CXmlDocument::LoadFile(path, doc.documentText, doc.flags, doc.resultLog)) return false;
+  if (!CXmlDocument::LoadFile(path, doc.documentText, doc.flags, doc.resultLog, PROFILE_FILE_LIMIT)) return false;
   // A file cut short, or damaged inside (an end tag lost, a block
   // overwritten or gone), may still hold its root: whatever the damage took
   // would reach the model as empty, so none of it is taken.
@@ -192,4 +196,6 @@ bool CKeyboardConfig::LoadProfile(const std::u16string& path) {
   highestKey = -1;
   lowestKey = -1;
   return true;
+} catch (const std::bad_alloc&) {
+  return false;
 }

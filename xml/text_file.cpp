@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "platform/text/codepage.h"
 #include "xml/xml_internal.h"
@@ -47,6 +48,14 @@ bool IsWideCodePage(int cp) {
 locale_t CLocale() {
   static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   return c;
+}
+
+void AddFileError(std::u16string& log, int error) {
+  const char* msg = error ? strerror_l(error, CLocale()) : "";
+  std::u16string m;
+  for (const char* c = msg; *c && *c != '\r' && *c != '\n' && m.size() < 100; ++c)
+    m.push_back(static_cast<unsigned char>(*c));
+  AddResult(log, u"file_error", m, error, -1, XML_RESULT_MSG | XML_RESULT_N);
 }
 
 // Text in 16- or 32-bit units without a mark (as a declaration of UTF-16
@@ -152,13 +161,7 @@ CXmlTextFile::~CXmlTextFile() {
   if (!temp_.empty()) ::unlink(temp_.c_str());
 }
 
-void CXmlTextFile::ReportFileError(int error) {
-  const char* msg = error ? strerror_l(error, CLocale()) : "";
-  std::u16string m;
-  for (const char* c = msg; *c && *c != '\r' && *c != '\n' && m.size() < 100; ++c)
-    m.push_back(static_cast<unsigned char>(*c));
-  AddResult(log, u"file_error", m, error, -1, XML_RESULT_MSG | XML_RESULT_N);
-}
+void CXmlTextFile::ReportFileError(int error) { AddFileError(log, error); }
 
 bool CXmlTextFile::OpenFile(std::string_view pathView) {
   log.clear();
@@ -179,7 +182,7 @@ bool CXmlTextFile::OpenFile(std::string_view pathView) {
       return false;
     }
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > INT_MAX - 1) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > std::min<int64_t>(sizeLimit, INT_MAX - 1)) {
       int err = errno;
       if (fstat(fd, &st) == 0) err = S_ISDIR(st.st_mode) ? EISDIR : S_ISREG(st.st_mode) ? EFBIG : EINVAL;
       ::close(fd);
@@ -505,6 +508,10 @@ bool CXmlTextFile::ReadUtf8(int64_t bytes, std::u16string& out) {
 
 bool CXmlTextFile::WriteBlock(const char* data, size_t bytes, size_t units) {
   int err;
+  if (static_cast<uint64_t>(bytes) > static_cast<uint64_t>(sizeLimit - std::min(position, sizeLimit))) {
+    ReportFileError(EFBIG);
+    return false;
+  }
   if (!WriteAll(fd_, data, bytes, err)) {
     ReportFileError(err);
     return false;
@@ -591,18 +598,28 @@ namespace {
 constexpr int kModeFlags = XML_FILE_READ | XML_FILE_WRITE | XML_FILE_APPEND;
 }
 
-bool CXmlDocument::LoadFile(std::string_view path, std::u16string& out, int& flags, std::u16string& log) {
+bool CXmlDocument::LoadFile(std::string_view path, std::u16string& out, int& flags, std::u16string& log,
+                            int64_t sizeLimit) {
   CXmlTextFile file((flags & ~kModeFlags) | XML_FILE_READ);
+  file.sizeLimit = sizeLimit;
   out.clear();
-  bool ok = file.OpenFile(path);
-  log = file.log;
-  if (!ok) return false;
-  ok = file.ReadText(out);
-  if (!ok) out.clear();
-  file.CloseFile();
-  log += file.log;
-  flags = file.flags & ~kModeFlags;
-  return ok;
+  // A file that does not fit in memory is refused like one that cannot be
+  // read; the caller's flags stay as they were.
+  try {
+    bool ok = file.OpenFile(path);
+    log = file.log;
+    if (!ok) return false;
+    ok = file.ReadText(out);
+    if (!ok) out.clear();
+    file.CloseFile();
+    log += file.log;
+    flags = file.flags & ~kModeFlags;
+    return ok;
+  } catch (const std::bad_alloc&) {
+    std::u16string().swap(out);
+    AddFileError(log, ENOMEM);
+    return false;
+  }
 }
 
 bool CXmlDocument::SaveFile(std::string_view path, std::u16string_view textView, int& flags,
@@ -643,13 +660,14 @@ bool CXmlTextFile::OpenFile(std::u16string_view path) {
   return OpenFile(narrow);
 }
 
-bool CXmlDocument::LoadFile(std::u16string_view path, std::u16string& out, int& flags, std::u16string& log) {
+bool CXmlDocument::LoadFile(std::u16string_view path, std::u16string& out, int& flags, std::u16string& log,
+                            int64_t sizeLimit) {
   std::string narrow;
   if (!NarrowPath(path, narrow, log)) {
     out.clear();
     return false;
   }
-  return LoadFile(narrow, out, flags, log);
+  return LoadFile(narrow, out, flags, log, sizeLimit);
 }
 
 bool CXmlDocument::SaveFile(std::u16string_view path, std::u16string_view textView, int& flags,

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <type_traits>
 #include <unordered_map>
 
@@ -19,9 +20,9 @@ using namespace pavo::xml_detail;
 // follows the growth rule.
 void XmlRecordArray::FreeSegment::operator()(XmlElementRecord* p) const { std::free(p); }
 
-void XmlRecordArray::Resize(int n) {
+bool XmlRecordArray::Resize(int n) {
   static_assert(std::is_trivially_copyable_v<XmlElementRecord>);
-  if (n <= 0) return;
+  if (n <= 0) return true;
   int h = capacity_ ? (capacity_ - 1) >> 16 : 0;
   int t = (n - 1) >> 16;
   if (t > h + 1) {
@@ -33,17 +34,24 @@ void XmlRecordArray::Resize(int n) {
     sizes_.resize(static_cast<size_t>(t) + 1, 0);
   }
   auto grow = [&](int seg, int want) {
-    if (sizes_[seg] >= want) return;
+    if (sizes_[seg] >= want) return true;
     int size = std::max(want, std::min(kSegment, std::max(64, sizes_[seg] * 2)));
     void* mem = std::realloc(segments_[seg].get(), sizeof(XmlElementRecord) * static_cast<size_t>(size));
-    if (!mem) std::abort();
+    if (!mem) return false;
     (void)segments_[seg].release();
     segments_[seg].reset(static_cast<XmlElementRecord*>(mem));
     sizes_[seg] = size;
+    return true;
   };
-  for (int seg = h; seg < t; ++seg) grow(seg, kSegment);
-  grow(t, n - t * kSegment);
+  // A segment that did not grow keeps the capacity where it was.
+  for (int seg = h; seg < t; ++seg)
+    if (!grow(seg, kSegment)) return false;
+  if (!grow(t, n - t * kSegment)) {
+    if (t > h) capacity_ = std::max(capacity_, t * kSegment);
+    return false;
+  }
   capacity_ = std::max(capacity_, n);
+  return true;
 }
 
 void XmlRecordArray::Clear() {
@@ -459,32 +467,48 @@ bool CXmlDocument::ParseDocument() {
   const size_t size = documentText.size();
   const int len = size > static_cast<size_t>(INT_MAX - 1) ? 0 : static_cast<int>(size);
   const int want = len / 64 + 8;
-  while (records.Capacity() < want) records.Resize(want);
-  records[0] = XmlElementRecord{};
-  if (size > static_cast<size_t>(INT_MAX - 1)) {
-    // Too long for the offsets: nothing is indexed.
-    records[0].flags |= XML_RECORD_NOT_WELL_FORMED;
-    return false;
+  while (records.Capacity() < want) {
+    if (records.Resize(want)) continue;
+    // Not even the document's own record: nothing to report a result in.
+    if (records.Capacity() == 0) throw std::bad_alloc();
+    return IndexNothing();
   }
+  records[0] = XmlElementRecord{};
+  // Too long for the offsets: nothing is indexed.
+  if (size > static_cast<size_t>(INT_MAX - 1)) return IndexNothing();
   if (len == 0) return IsDocumentWellFormed();
-  XmlCursor cur;
-  cur.text = documentText.data();
-  cur.length = len;
-  int first = ParseElements(cur);
-  records[0].length = len;
-  if (!first) {
-    AddResult(resultLog, u"no_root_element");
-  } else {
-    records[0].firstChild = first;
-    if (records[first].next) AddResult(resultLog, u"root_has_sibling");
+  // Memory that runs out leaves nothing indexed either.
+  try {
+    XmlCursor cur;
+    cur.text = documentText.data();
+    cur.length = len;
+    int first = ParseElements(cur);
+    if (first < 0) return IndexNothing();
+    records[0].length = len;
+    if (!first) {
+      AddResult(resultLog, u"no_root_element");
+    } else {
+      records[0].firstChild = first;
+      if (records[first].next) AddResult(resultLog, u"root_has_sibling");
+    }
+  } catch (const std::bad_alloc&) {
+    return IndexNothing();
   }
   parentPos = currentPos = childPos = nodeKind = 0;
   return IsDocumentWellFormed();
 }
 
-void CXmlDocument::GrowRecords() {
-  if (usedRecords < records.Capacity()) return;
-  records.Resize(usedRecords + std::max(1, usedRecords / 2));
+bool CXmlDocument::IndexNothing() {
+  parentPos = currentPos = childPos = nodeKind = 0;
+  usedRecords = 1;
+  records[0] = XmlElementRecord{};
+  records[0].flags |= XML_RECORD_NOT_WELL_FORMED;
+  return false;
+}
+
+bool CXmlDocument::GrowRecords() {
+  if (usedRecords < records.Capacity()) return true;
+  return records.Resize(usedRecords + std::max(1, usedRecords / 2));
 }
 
 namespace {
@@ -648,7 +672,7 @@ int CXmlDocument::ParseElements(XmlCursor& cur) {
     pos = node.end;
     switch (node.kind) {
       case XML_NODE_ELEMENT: {
-        GrowRecords();
+        if (!GrowRecords()) return -1;
         int idx = usedRecords++;
         XmlElementRecord r{};
         r.start = node.start;

@@ -40,6 +40,9 @@ constexpr int XML_FLAG_UTF16BE_BOM = 128;
 
 constexpr int XML_ENCODING_UTF32 = 65005;
 
+// A file's size limit when its reader or writer sets none.
+constexpr int64_t XML_NO_SIZE_LIMIT = INT64_MAX;
+
 // AddResult: which attributes the text and the numbers become, and whether
 // the first entry of the word is updated instead of a new one added.
 constexpr int XML_RESULT_TYPE = 1;
@@ -119,8 +122,9 @@ struct XmlElementRecord {
 class XmlRecordArray {
  public:
   static constexpr int kSegment = 65536;
-  // Grows to n records, by at most one segment per call.
-  void Resize(int n);
+  // Grows to n records, by at most one segment per call; false, with nothing
+  // changed, when the memory is not there.
+  bool Resize(int n);
   void Clear();
   int Capacity() const { return capacity_; }
   XmlElementRecord& operator[](int i) { return segments_[i >> 16][i & 0xFFFF]; }
@@ -207,9 +211,12 @@ class CXmlDocument {
   bool AddElementAt(std::u16string_view name, std::u16string_view value = {}, int options = 0);
 
   // Whole-file transfers on a caller's text, flags and log. Paths are UTF-8
-  // or UTF-16.
-  static bool LoadFile(std::string_view path, std::u16string& text, int& flags, std::u16string& log);
-  static bool LoadFile(std::u16string_view path, std::u16string& text, int& flags, std::u16string& log);
+  // or UTF-16. A load refuses a file longer than sizeLimit bytes before
+  // reading it, and one that does not fit in memory.
+  static bool LoadFile(std::string_view path, std::u16string& text, int& flags, std::u16string& log,
+                       int64_t sizeLimit = XML_NO_SIZE_LIMIT);
+  static bool LoadFile(std::u16string_view path, std::u16string& text, int& flags, std::u16string& log,
+                       int64_t sizeLimit = XML_NO_SIZE_LIMIT);
   static bool SaveFile(std::string_view path, std::u16string_view text, int& flags, std::u16string& log);
   static bool SaveFile(std::u16string_view path, std::u16string_view text, int& flags, std::u16string& log);
 
@@ -227,6 +234,7 @@ class CXmlDocument {
   XmlRecordArray records;
 
  private:
+  // The first top-level element; 0 for none, -1 when the index cannot grow.
   int ParseElements(XmlCursor& cursor);
   int ValidIndex(int index) const { return index > 0 && index < usedRecords ? index : 0; }
   // Offset and length of the name token at an element (name reader).
@@ -234,7 +242,8 @@ class CXmlDocument {
   int InsertElementText(std::u16string& text, int& replaced, int options);
   void LinkElement(int index, int parent, int after);
   void AdjustOffsets(int index, int delta);
-  void GrowRecords();
+  bool GrowRecords();
+  bool IndexNothing();
   bool OpensCleanly(int parent) const;
   bool SetPlainAttribute(int index, const pavo::xml_detail::AttrFound& a, std::u16string_view name,
                          std::u16string_view value);

@@ -969,7 +969,7 @@ bool CXmlDocument::AddElementAt(std::u16string_view name, std::u16string_view va
     int last = first ? records[first].prev : 0;
     if (!a && EndsInsideMarkup(documentText, last ? records[last].start + records[last].length : 0)) return false;
   }
-  GrowRecords();
+  if (!GrowRecords()) return false;
   int idx = usedRecords++;
   int replaced;
   int start = InsertElementText(text, replaced, options);

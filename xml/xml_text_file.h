@@ -37,6 +37,9 @@ class CXmlTextFile {
   int64_t fileLength = 0;
   int64_t position = 0;
   std::u16string log;
+  // A longer file is not opened for reading, and a write stops short of it
+  // ("file_error", EFBIG).
+  int64_t sizeLimit = XML_NO_SIZE_LIMIT;
 
   // False makes writes use named temporary files, as on file systems without
   // unnamed ones (for tests).

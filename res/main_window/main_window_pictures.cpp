@@ -2,8 +2,12 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "layout/bitmap_ids.h"
 #include "layout/main_window_layout.h"
@@ -210,12 +214,7 @@ void mainWindowFrame(cairo_t* cr, int deviceType, const char* language, const Th
     }
 }
 
-}  // namespace
-
-void paintMainWindow(cairo_t* cr, int deviceType, Look look, const char* language) {
-  Theme theme = themeFor(deviceType);
-  const Words& words = wordsIn(language);
-  mainWindowFrame(cr, deviceType, language != nullptr ? language : "", theme, words);
+void paintItems(cairo_t* cr, int deviceType, Look look, const Theme& theme, const Words& words) {
   const bool backlit = layout::hasBacklight(deviceType);
   for (const ItemSpec& item : layout::mainWindowItems(deviceType)) {
     if (item.id <= 0) continue;
@@ -235,6 +234,73 @@ void paintMainWindow(cairo_t* cr, int deviceType, Look look, const char* languag
   }
 }
 
+}  // namespace
+
+void paintMainWindow(cairo_t* cr, int deviceType, Look look, const char* language) {
+  const Theme theme = themeFor(deviceType);
+  const Words& words = wordsIn(language);
+  mainWindowFrame(cr, deviceType, language != nullptr ? language : "", theme, words);
+  paintItems(cr, deviceType, look, theme, words);
+}
+
+namespace {
+
+// The frame is the same under all three looks: painted once and copied under
+// the other looks' items as the very pixels it left, so every picture stays
+// the same to the byte. Kept until the three looks of one set have had it.
+struct FrameCache {
+  std::mutex mutex;
+  int deviceType = -1;
+  std::string language;
+  std::vector<std::uint32_t> pixels;
+  int uses = 0;
+};
+
+FrameCache& frameCache() {
+  static FrameCache cache;
+  return cache;
+}
+
+// Paints the whole picture onto the clear surface of a picture being made.
+void paintLook(cairo_t* cr, int deviceType, Look look, const char* language) {
+  cairo_surface_t* target = cairo_get_target(cr);
+  const int W = layout::kMainWidth, H = layout::kMainHeight;
+  const std::size_t count = static_cast<std::size_t>(W) * H;
+  if (cairo_image_surface_get_width(target) != W || cairo_image_surface_get_height(target) != H ||
+      cairo_image_surface_get_stride(target) != W * 4) {
+    paintMainWindow(cr, deviceType, look, language);
+    return;
+  }
+  const std::string given = language != nullptr ? language : "";
+  const Theme theme = themeFor(deviceType);
+  const Words& words = wordsIn(language);
+  FrameCache& cache = frameCache();
+  {
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target));
+    cairo_surface_flush(target);
+    if (cache.deviceType == deviceType && cache.language == given && cache.pixels.size() == count) {
+      std::copy(cache.pixels.begin(), cache.pixels.end(), data);
+      cairo_surface_mark_dirty(target);
+      ++cache.uses;
+    } else {
+      mainWindowFrame(cr, deviceType, given.c_str(), theme, words);
+      cairo_surface_flush(target);
+      cache.pixels.assign(data, data + count);
+      cache.deviceType = deviceType;
+      cache.language = given;
+      cache.uses = 1;
+    }
+    if (cache.uses >= 3) {
+      cache.pixels = {};
+      cache.deviceType = -1;
+    }
+  }
+  paintItems(cr, deviceType, look, theme, words);
+}
+
+}  // namespace
+
 std::vector<int> mainWindowPictureIds() {
   std::vector<int> v;
   for (int type : {layout::kDeviceType503a, layout::kDeviceType513a, layout::kDeviceType523a, layout::kDeviceType533a}) {
@@ -253,7 +319,7 @@ Picture mainWindowPicture(int id, const char* language) {
     else if (id == b.pressed) look = Look::Pressed;
     else continue;
     return paintPicture(layout::kMainWidth, layout::kMainHeight, layout::kMainColourKey,
-                        [&](cairo_t* cr) { paintMainWindow(cr, type, look, language); });
+                        [&](cairo_t* cr) { paintLook(cr, type, look, language); });
   }
   return {};
 }

@@ -7,6 +7,7 @@
 // death stay its own.
 #include <fcntl.h>
 #include <grp.h>
+#include <malloc.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
@@ -48,11 +50,18 @@ int waitChild(pid_t pid, bool* killed = nullptr) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Runs f in a child process and gives its exit code (-1 when it died).
+// Runs f in a child process and gives its exit code (-1 when it died). An
+// exception that escapes f ends the child as it would end the program.
 int inChild(const std::function<int()>& f) {
   std::fflush(nullptr);
   pid_t pid = ::fork();
-  if (pid == 0) ::_exit(f());
+  if (pid == 0) {
+    try {
+      ::_exit(f());
+    } catch (...) {
+      std::abort();
+    }
+  }
   if (pid < 0) return -1;
   return waitChild(pid);
 }
@@ -91,6 +100,19 @@ class ProfileFaults : public TempDir {
     TempDir::TearDown();
   }
 
+  // A 60-event macro on every key of both layers in the old profile, on
+  // every other one in the new; the old one saved.
+  void makeLarge() {
+    CKeyList macro;
+    for (int i = 0; i < 60; ++i) macro.SetItem(200000, i % 2 ? u"A UP" : u"A Down");
+    for (int e = 2; e < KEY_ENTRY_COUNT; ++e) {
+      oldModel_->keyList[e].Assign(macro);
+      if (e % 2) newModel_->keyList[e].Assign(macro);
+    }
+    ASSERT_TRUE(oldModel_->SaveProfile(widePath(path_)));
+    oldBytes_ = readBytes(path_);
+  }
+
   // The name a save to path_ gives its temporary file.
   bool isTemporaryName(const std::string& name) const {
     const std::string stem = "." + path_.filename().string() + ".pavo-";
@@ -110,11 +132,12 @@ class ProfileFaults : public TempDir {
   }
 
   // "" when the file loads whole and equal to want.
-  std::string loadsAs(const CKeyboardConfig& want) const {
+  std::string loadsAs(const fs::path& file, const CKeyboardConfig& want) const {
     auto c = std::make_unique<CKeyboardConfig>();
-    if (!c->LoadProfile(widePath(path_))) return "the profile no longer loads";
+    if (!c->LoadProfile(widePath(file))) return "the profile no longer loads";
     return configDiff(*c, want);
   }
+  std::string loadsAs(const CKeyboardConfig& want) const { return loadsAs(path_, want); }
 
   fs::path path_;
   std::unique_ptr<CKeyboardConfig> oldModel_, newModel_;
@@ -208,16 +231,8 @@ TEST_F(ProfileFaults, ReadOnlyTargetIsNotReplaced) {
 }
 
 TEST_F(ProfileFaults, KilledSavesLeaveOnlyTheProfile) {
-  // Large profiles, so that a save takes long enough to be cut anywhere: a
-  // 300-event macro on every key of both layers.
-  CKeyList macro;
-  for (int i = 0; i < 60; ++i) macro.SetItem(200000, i % 2 ? u"A UP" : u"A Down");
-  for (int e = 2; e < KEY_ENTRY_COUNT; ++e) {
-    oldModel_->keyList[e].Assign(macro);
-    if (e % 2) newModel_->keyList[e].Assign(macro);
-  }
-  ASSERT_TRUE(oldModel_->SaveProfile(widePath(path_)));
-  oldBytes_ = readBytes(path_);
+  // Large profiles, so that a save takes long enough to be cut anywhere.
+  makeLarge();
 
   // How long a whole save in a child takes here.
   const fs::path scratch = dir_ / "scratch";
@@ -312,6 +327,103 @@ TEST_F(ProfileFaults, KilledSavesLeaveOnlyTheProfile) {
     }
     ASSERT_TRUE(oldModel_->SaveProfile(widePath(path_)));
   }
+}
+
+// Bytes this process has read from files so far; -1 when it cannot tell.
+long long bytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long long n;
+  while (io >> key >> n)
+    if (key == "rchar:") return n;
+  return -1;
+}
+
+TEST_F(ProfileFaults, AFileOverTheSizeLimitIsRefusedUnread) {
+  // The old profile with zero bytes after it up to one byte over the limit;
+  // sparse, so that it takes no room on disk.
+  const fs::path big = dir_ / "big.pro";
+  writeBytes(big, oldBytes_);
+  fs::resize_file(big, CKeyboardConfig::PROFILE_FILE_LIMIT + 1);
+  auto c = model(8);
+  asLoaded(*c);
+  const long long before = bytesRead();
+  EXPECT_FALSE(c->LoadProfile(widePath(big)));
+  if (before >= 0) {
+    EXPECT_LT(bytesRead() - before, 1 << 20) << "the file was read";
+  }
+  EXPECT_EQ(configDiff(*c, *newModel_), "");
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Address space this process takes now.
+rlim_t addressSpace() {
+  std::ifstream statm("/proc/self/statm");
+  unsigned long long pages = 0;
+  statm >> pages;
+  return static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+}
+
+TEST_F(ProfileFaults, RunningOutOfMemoryRefusesALoad) {
+  if (kAddressSanitizer) GTEST_SKIP() << "the address sanitizer reserves more address space than any limit leaves";
+  makeLarge();
+  // Exit codes of a child that loads.
+  constexpr int kLoaded = 20, kRefused = 21, kMixed = 22;
+  // The large profile, and the same with many small elements in its root,
+  // so that the parse has to grow its index as it goes.
+  const fs::path dense = dir_ / "dense.pro";
+  std::string bytes = oldBytes_;
+  const size_t root = bytes.find("<PAVO>") + 6;
+  std::string small;
+  for (int i = 0; i < 200000; ++i) small += "<a/>";
+  writeBytes(dense, bytes.insert(root, small));
+  ASSERT_EQ(loadsAs(dense, *oldModel_), "");
+
+  // Room above what the child takes already: from none in small steps over
+  // what the load needs, so that every allocation of the load is the first
+  // to fail in some round, then plenty.
+  std::vector<rlim_t> room;
+  for (rlim_t extra = 0; extra <= (16 << 20); extra += 256 << 10) room.push_back(extra);
+  room.push_back(1 << 30);
+  int rounds = 0, refused = 0, loaded = 0, died = 0, mixed = 0;
+  for (const fs::path& file : {path_, dense})
+  for (const rlim_t extra : room) {
+    SCOPED_TRACE(file.filename().string() + ", room " + std::to_string(extra >> 10) + " KiB");
+    const int got = inChild([&] {
+      auto c = model(8), before = model(8);
+      // Large blocks from fresh address space, not from what earlier tests
+      // freed, so that the room is the same whatever ran before.
+      ::mallopt(M_MMAP_THRESHOLD, 128 << 10);
+      ::malloc_trim(0);
+      // The limit holds for the load alone, so that the check has the memory
+      // it needs.
+      rlimit was;
+      ::getrlimit(RLIMIT_AS, &was);
+      rlimit r{addressSpace() + extra, was.rlim_max};
+      if (::setrlimit(RLIMIT_AS, &r) != 0) return kCannotSetUp;
+      const bool ok = c->LoadProfile(widePath(file));
+      ::setrlimit(RLIMIT_AS, &was);
+      return !configDiff(*c, ok ? *oldModel_ : *before).empty() ? kMixed : ok ? kLoaded : kRefused;
+    });
+    ASSERT_NE(got, kCannotSetUp);
+    ++rounds;
+    refused += got == kRefused;
+    loaded += got == kLoaded;
+    died += got == -1;
+    mixed += got == kMixed;
+    EXPECT_TRUE(got == kLoaded || got == kRefused) << (got == -1 ? "the load died" : "the model changed in part");
+  }
+  std::printf("out of memory: %d rounds, %d faults injected, %d refused, %d loaded whole, %d died, %d mixed\n",
+              rounds, refused + died + mixed, refused, loaded, died, mixed);
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(loaded, 0);
 }
 
 // Loads every cut of text whose length is in cuts into a model that holds

@@ -303,6 +303,34 @@ TEST_F(TextFile, RefusesFilesTooLongForOffsets) {
   EXPECT_EQ(A(log), "<file_error msg=\"File too large\" n=\"27\"/>");
 }
 
+TEST_F(TextFile, ASizeLimitRefusesALongerFileUnreadAndEndsAWriteShortOfIt) {
+  Write("in.xml", "<r>12345</r>");
+  for (const int64_t limit : {12, 11}) {
+    SCOPED_TRACE(limit);
+    const bool fits = limit >= 12;
+    std::u16string text = u"x", log;
+    int flags = XML_FLAG_UTF8_BOM;
+    EXPECT_EQ(CXmlDocument::LoadFile(Path("in.xml"), text, flags, log, limit), fits);
+    EXPECT_EQ(text, fits ? u"<r>12345</r>" : u"");
+    EXPECT_EQ(flags, fits ? 0 : XML_FLAG_UTF8_BOM);
+    if (!fits) {
+      EXPECT_EQ(A(log), "<file_error msg=\"File too large\" n=\"27\"/>");
+    }
+
+    Write("out.xml", "old");
+    CXmlTextFile out(XML_FILE_WRITE);
+    out.sizeLimit = limit;
+    ASSERT_TRUE(out.OpenFile(Path("out.xml")));
+    EXPECT_EQ(out.WriteBytes("<r>123") && out.WriteBytes("45</r>"), fits);
+    if (!fits) {
+      EXPECT_EQ(A(out.log), "<file_error msg=\"File too large\" n=\"27\"/>");
+    }
+    EXPECT_EQ(out.CloseFile(fits), true);
+    EXPECT_EQ(Read("out.xml"), fits ? "<r>12345</r>" : "old");
+    EXPECT_EQ(Entries(), 2);
+  }
+}
+
 TEST_F(TextFile, ModeFlagsNeverTurnALoadIntoAWrite) {
   Write("in.xml", "<r/>");
   chmod(Path("in.xml").c_str(), 0640);
