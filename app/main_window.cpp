@@ -275,6 +275,8 @@ void CRixDlg::TellDeviceFailure(const char16_t* text) { MessageBox(text); }
 
 void CRixDlg::OnLanguage() {
   theConfig.language = theConfig.language == LANG_EN_US ? LANG_KOREA : LANG_EN_US;
+  // The captions of the other language are not drawn again soon.
+  DropTextLayouts();
   // The pictures carry words of their own, and some captions have other
   // places in some languages.
   if (theApp.LoadMainBitmaps(theConfig.deviceType, theConfig.language))

@@ -50,6 +50,8 @@ void CSkinnedDialog::ScaleItems() {
 
 bool CSkinnedDialog::IsActive(const CSkinItem& item) const { return item.id > 0 && !item.isLabel; }
 
+bool CSkinnedDialog::HoverChangesLook(const CSkinItem& item) const { return !item.selected && hover_.valid(); }
+
 COLORREF CSkinnedDialog::CaptionColor(const CSkinItem& item) const {
   return item.selected ? item.textColorSelected : item.textColor;
 }
@@ -61,15 +63,13 @@ int CSkinnedDialog::OnNcHitTest(Point client) {
   int hits = 0;
   for (CSkinItem& item : items_) {
     if (!IsActive(item)) continue;
-    if (item.rect.PtInRect(client)) {
-      ++hits;
-      if (!item.hovered) {
-        InvalidateRect(&item.rect, true);
-        item.hovered = true;
-      }
-    } else if (item.hovered) {
-      InvalidateRect(&item.rect, true);
-      item.hovered = false;
+    const bool inside = item.rect.PtInRect(client);
+    hits += inside;
+    if (inside == item.hovered) continue;
+    item.hovered = inside;
+    if (HoverChangesLook(item)) {
+      const Rect look = LookArea(item);
+      InvalidateRect(&look, true);
     }
   }
   if (hits > 0) return HTCLIENT;
@@ -103,6 +103,16 @@ Rect CSkinnedDialog::ToBitmap(const Rect& r) const {
   const float s = Scale();
   const int x = static_cast<int>(r.left / s), y = static_cast<int>(r.top / s);
   return {x, y, x + static_cast<int>((r.right - r.left) / s), y + static_cast<int>((r.bottom - r.top) / s)};
+}
+
+Rect CSkinnedDialog::LookArea(const CSkinItem& item) const {
+  // The copy from a picture lands where the canvas scales its bitmap pixels
+  // back to, up to a pixel beside the rectangle.
+  const float s = Scale();
+  const Rect b = ToBitmap(item.rect);
+  const Rect r = item.rect;
+  return {std::min(r.left, ScaleValue(b.left, s)), std::min(r.top, ScaleValue(b.top, s)),
+          std::max(r.right, ScaleValue(b.right, s)), std::max(r.bottom, ScaleValue(b.bottom, s))};
 }
 
 void CSkinnedDialog::DrawStandardItem(Canvas& mem, CSkinItem& item) {

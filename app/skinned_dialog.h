@@ -51,6 +51,10 @@ class CSkinnedDialog : public pavo::ui::Dialog {
 
   // Items taking part in hit tests (default: id above 0, not a label).
   virtual bool IsActive(const CSkinItem& item) const;
+  // Whether the pointer coming or going changes the item's look, so that
+  // the hit test repaints it (default: it is drawn from the hover picture
+  // then, not from the pressed one).
+  virtual bool HoverChangesLook(const CSkinItem& item) const;
   // Caption colour and format of a label.
   virtual pavo::ui::COLORREF CaptionColor(const CSkinItem& item) const;
   virtual int CaptionFormat(const CSkinItem& item) const;
@@ -68,6 +72,9 @@ class CSkinnedDialog : public pavo::ui::Dialog {
   bool TakeEnterAndEscape(const pavo::ui::MSG& msg);
   // Window rectangle to bitmap pixels, as the copy from a picture takes it.
   pavo::ui::Rect ToBitmap(const pavo::ui::Rect& r) const;
+  // The window pixels an item's look covers: its rectangle and where the
+  // copy from a picture lands.
+  pavo::ui::Rect LookArea(const CSkinItem& item) const;
 
  private:
   std::vector<CSkinItem> items_;

@@ -23,6 +23,10 @@ class CRixDialogBkLightMultiSelect : public CSkinnedDialog {
   int shownColors[pavo::layout::kLightIndexCount][3] = {};
 
  protected:
+  // Keys show no hover picture.
+  bool HoverChangesLook(const CSkinItem& item) const override {
+    return item.value <= 0 && CSkinnedDialog::HoverChangesLook(item);
+  }
   pavo::ui::COLORREF CaptionColor(const CSkinItem& item) const override;
   int CaptionFormat(const CSkinItem& item) const override;
   void DrawItem(pavo::ui::Canvas& mem, CSkinItem& item) override;

@@ -24,6 +24,10 @@ class CRixDialogBkLightSettings : public CSkinnedDialog {
   pavo::ui::Edit hiddenEdit;
 
  protected:
+  // Keys show no hover picture.
+  bool HoverChangesLook(const CSkinItem& item) const override {
+    return item.value <= 0 && CSkinnedDialog::HoverChangesLook(item);
+  }
   pavo::ui::COLORREF CaptionColor(const CSkinItem& item) const override;
   int CaptionFormat(const CSkinItem& item) const override;
   void DrawItem(pavo::ui::Canvas& mem, CSkinItem& item) override;

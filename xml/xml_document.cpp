@@ -437,8 +437,10 @@ inline bool QuickNode(const char16_t* t, int n, int s, ParsedNode& node) {
   if (IsTagStart(c)) {
     node.nameStart = s + 1;
     node.nameEnd = TagNameEnd(t, n, s + 1);
-    int state;
-    const int e = ScanTagFrom<false>(t, n, node.nameEnd, state);
+    int state = kOut;
+    // A tag that ends with its name needs no scan.
+    const int e = node.nameEnd < n && t[node.nameEnd] == u'>' ? node.nameEnd
+                                                               : ScanTagFrom<false>(t, n, node.nameEnd, state);
     if (e >= n) return false;
     node.empty = EndsEmpty(t, node.nameEnd, e, state);
     node.kind = XML_NODE_ELEMENT;
@@ -515,7 +517,9 @@ namespace {
 
 // The names of the open elements. The innermost few are compared directly;
 // a deeper search goes through an index of the names' matching prefixes, so
-// no run of end tags makes the parse quadratic.
+// no run of end tags makes the parse quadratic. An entry is only the
+// element's record: its name stands in the text just after the start tag's
+// "<", up to the first tag-name end.
 class NameStack {
  public:
   using Entry = OpenElement;
@@ -523,27 +527,35 @@ class NameStack {
   // Room for the deepest nesting the text can hold, in storage the document
   // keeps for its next parse; pages that are never touched cost nothing, and
   // the stack is never copied while it grows.
-  NameStack(const char16_t* text, int length, std::vector<Entry>& storage) : t_(text), entries_(storage) {
+  NameStack(const char16_t* text, int length, const XmlRecordArray& records, std::vector<Entry>& storage)
+      : t_(text), n_(length), records_(records), entries_(storage) {
     entries_.clear();
     entries_.reserve(std::max<size_t>(7, static_cast<size_t>(length) / 3 + 1));
   }
 
   size_t size() const { return entries_.size(); }
-  const Entry& operator[](size_t i) const { return entries_[i]; }
-  void Push(int record, int nameStart, int nameLen) { entries_.push_back({record, nameStart, nameLen}); }
-  void Pop() {
-    size_t d = entries_.size() - 1;
-    if (d < indexed_) {
-      ForEachKey(entries_[d], [&](uint64_t key) {
+  int operator[](size_t i) const { return entries_[i].record; }
+  void Push(int record) { entries_.push_back({record}); }
+  // Pops the entries from depth on.
+  void PopTo(size_t depth) {
+    if (depth >= entries_.size()) return;
+    for (size_t d = std::min(indexed_, entries_.size()); d-- > depth;) {
+      ForEachKey(entries_[d].record, [&](uint64_t key) {
         auto it = index_.find(key);
         if (it != index_.end()) {
           it->second.pop_back();
           if (it->second.empty()) index_.erase(it);
         }
       });
-      indexed_ = d;
     }
-    entries_.pop_back();
+    indexed_ = std::min(indexed_, depth);
+    entries_.resize(depth);
+  }
+
+  // The name of an open element's record.
+  std::u16string_view Name(int record) const {
+    const int s = records_[record].start + 1;
+    return std::u16string_view(t_ + s, static_cast<size_t>(TagNameEnd(t_, n_, s) - s));
   }
 
   // Depth of the innermost open element whose name the end tag's name
@@ -552,11 +564,11 @@ class NameStack {
     const size_t n = entries_.size();
     const size_t direct = std::min<size_t>(n, 16);
     for (size_t k = 0; k < direct; ++k)
-      if (Matches(endName, entries_[n - 1 - k])) return static_cast<long>(n - 1 - k);
+      if (Matches(endName, entries_[n - 1 - k].record)) return static_cast<long>(n - 1 - k);
     if (n <= direct || endName.empty()) return -1;
     for (; indexed_ < n; ++indexed_) {
       size_t d = indexed_;
-      ForEachKey(entries_[d], [&](uint64_t key) { index_[key].push_back(static_cast<int>(d)); });
+      ForEachKey(entries_[d].record, [&](uint64_t key) { index_[key].push_back(static_cast<int>(d)); });
     }
     uint64_t h = 0;
     for (char16_t c : endName) h = Step(h, c);
@@ -564,7 +576,7 @@ class NameStack {
     if (it == index_.end()) return -1;
     const auto& depths = it->second;
     for (size_t k = depths.size(); k-- > 0;)
-      if (Matches(endName, entries_[static_cast<size_t>(depths[k])])) return depths[k];
+      if (Matches(endName, entries_[static_cast<size_t>(depths[k])].record)) return depths[k];
     return -1;
   }
 
@@ -577,24 +589,37 @@ class NameStack {
   }
   static uint64_t Key(uint64_t h, size_t len) { return h ^ (static_cast<uint64_t>(len) * 0x9E3779B97F4A7C15ull); }
 
-  bool Matches(std::u16string_view endName, const Entry& e) const {
-    return NameMatches(endName, std::u16string_view(t_ + e.nameStart, static_cast<size_t>(e.nameLen)));
+  // NameMatches(endName, the element's name), read in place: an end tag's
+  // name holds no tag-name end, so where the text equals it, it lies within
+  // the element's name, which ends there or goes on with a name-follow
+  // character.
+  bool Matches(std::u16string_view endName, int record) const {
+    const int s = records_[record].start + 1;
+    const size_t len = endName.size();
+    if (static_cast<size_t>(n_ - s) < len) return false;
+    if (std::char_traits<char16_t>::compare(t_ + s, endName.data(), len) != 0) return false;
+    if (s + static_cast<int>(len) == n_) return true;
+    const char16_t c = t_[s + static_cast<int>(len)];
+    return IsTagNameEnd(c) || IsNameFollow(c);
   }
 
   // Every prefix of the name that an end tag's name can match: the whole
   // name and each prefix followed by a name-follow character.
   template <typename F>
-  void ForEachKey(const Entry& e, F f) const {
+  void ForEachKey(int record, F f) const {
+    const std::u16string_view name = Name(record);
     uint64_t h = 0;
-    for (int i = 0; i < e.nameLen; ++i) {
-      char16_t c = t_[e.nameStart + i];
-      if (i > 0 && IsNameFollow(c)) f(Key(h, static_cast<size_t>(i)));
+    for (size_t i = 0; i < name.size(); ++i) {
+      char16_t c = name[i];
+      if (i > 0 && IsNameFollow(c)) f(Key(h, i));
       h = Step(h, c);
     }
-    f(Key(h, static_cast<size_t>(e.nameLen)));
+    f(Key(h, name.size()));
   }
 
   const char16_t* t_;
+  int n_;
+  const XmlRecordArray& records_;
   std::vector<Entry>& entries_;
   std::unordered_map<uint64_t, std::vector<int>> index_;
   size_t indexed_ = 0;
@@ -616,7 +641,7 @@ void AppendEntries(std::u16string& log, const std::u16string& entries) {
 
 int CXmlDocument::ParseElements(XmlCursor& cur) {
   XmlNodeInfo info;
-  NameStack stack(cur.text, cur.length, openElements);
+  NameStack stack(cur.text, cur.length, records, openElements);
   const char16_t* t = cur.text;
   int open = 0;
   int first = 0;
@@ -630,30 +655,33 @@ int CXmlDocument::ParseElements(XmlCursor& cur) {
     if (from >= top) return;
     records[0].flags |= XML_RECORD_NOT_WELL_FORMED;
     for (size_t d = top; d-- > from && resultLog.size() < 1000;) {
-      const auto& e = stack[d];
-      AddResult(resultLog, u"unended_start_tag",
-                std::u16string_view(t + e.nameStart, static_cast<size_t>(e.nameLen)), records[e.record].start,
-                offset2, XML_RESULT_TAGNAME | XML_RESULT_OFFSET | XML_RESULT_OFFSET2);
+      const int e = stack[d];
+      AddResult(resultLog, u"unended_start_tag", stack.Name(e), records[e].start, offset2,
+                XML_RESULT_TAGNAME | XML_RESULT_OFFSET | XML_RESULT_OFFSET2);
     }
+    // Every one of them ends up a child of p, the parent of the outermost:
+    // each is the last child of p when its turn comes (the one before it
+    // moved it there), so its children follow it and end p's list. The
+    // first child's ring link to the last is written once, at the end.
+    const int p = records[stack[from]].parent;
+    int last = 0;
     for (size_t d = from; d < top; ++d) {
-      int ei = stack[d].record;
+      int ei = stack[d];
       XmlElementRecord& e = records[ei];
       e.endTagLength = 0;
       e.length = e.startTagLength;
       e.flags |= XML_RECORD_UNENDED;
       int c1 = e.firstChild;
       if (!c1) continue;
-      int p = e.parent;
-      int last = records[c1].prev;
+      last = records[c1].prev;
       for (int c = c1; c; c = records[c].next) records[c].parent = p;
       records[c1].flags &= ~XML_RECORD_FIRST_CHILD;
-      // e is the last child of p: its children follow it and end the list.
       e.next = c1;
       records[c1].prev = ei;
-      records[records[p].firstChild].prev = last;
       e.firstChild = 0;
     }
-    while (stack.size() > from) stack.Pop();
+    if (last) records[records[p].firstChild].prev = last;
+    stack.PopTo(from);
   };
 
   const int n = cur.length;
@@ -695,7 +723,7 @@ int CXmlDocument::ParseElements(XmlCursor& cur) {
         records[idx] = r;  // written once, whole
         if (!first) first = idx;
         if (!node.empty) {
-          stack.Push(idx, node.nameStart, node.nameEnd - node.nameStart);
+          stack.Push(idx);
           open = idx;
         }
         break;
@@ -709,11 +737,11 @@ int CXmlDocument::ParseElements(XmlCursor& cur) {
           break;
         }
         unendFrom(static_cast<size_t>(depth) + 1, node.start + 1);
-        XmlElementRecord& x = records[stack[static_cast<size_t>(depth)].record];
+        XmlElementRecord& x = records[stack[static_cast<size_t>(depth)]];
         x.length = node.end - x.start;
         x.endTagLength = node.end - node.start;
-        stack.Pop();
-        open = stack.size() ? stack[stack.size() - 1].record : 0;
+        stack.PopTo(static_cast<size_t>(depth));
+        open = stack.size() ? stack[stack.size() - 1] : 0;
         break;
       }
       case XML_NODE_ERROR:

@@ -9,7 +9,11 @@
 namespace pavo::xml_detail {
 
 inline bool IsWs(char16_t c) { return c == 9 || c == 10 || c == 13 || c == 32; }
-inline bool IsTagNameEnd(char16_t c) { return IsWs(c) || c == u'/' || c == u'>'; }
+inline bool IsTagNameEnd(char16_t c) {
+  // White space, '/' and '>', all below 64: one test of a bit.
+  constexpr uint64_t kEnds = (1ull << 9) | (1ull << 10) | (1ull << 13) | (1ull << 32) | (1ull << '/') | (1ull << '>');
+  return c < 64 && ((kEnds >> c) & 1) != 0;
+}
 inline bool IsNameTokenEnd(char16_t c) {
   switch (c) {
     case 9: case 10: case 13: case 32:
@@ -59,11 +63,9 @@ inline bool EqualFold(std::u16string_view a, std::u16string_view b) {
 
 inline std::u16string Ascii(std::string_view s) { return std::u16string(s.begin(), s.end()); }
 
-// An element the parse has open: its record and its name in the text.
+// An element the parse has open: its record, whose start tag holds its name.
 struct OpenElement {
   int record;
-  int nameStart;
-  int nameLen;
 };
 
 // Attribute scan over a tag: the text from `from` up to `limit` (the tag's

@@ -1,26 +1,33 @@
 // Saving and loading a profile, each beside the same work done plainly on
 // the same file: the save beside writing the same bytes with the same
 // syncing (a temporary file in the folder, fsync, rename, fsync of the
-// folder), the load beside pugixml loading the same file. Both sides warm:
-// the file is in the page cache, and each run starts a fresh document as the
-// program does. Two profiles: a 10-event macro on every key (with 30 entries
-// in each named list), and the largest profile the program saves. The
-// loaded profile is checked against the saved one.
-#include <benchmark/benchmark.h>
+// folder), the load beside pugixml loading the same file. Both sides warm
+// (the file is in the page cache) and in the same memory regime: each keeps
+// its one document object (the configuration here, an xml_document there)
+// and replaces its contents on every load. The two sides alternate run by
+// run (which goes first alternates too); each round gives one ratio, and the
+// median of the rounds' ratios is the one judged. Two profiles: a 10-event
+// macro on every key (with 30 entries in each named list), and the largest
+// profile the program saves. The loaded profile is checked against the
+// saved one.
+//
+//   profile_bench [--rounds N]   (default 31 rounds per profile)
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <functional>
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
 
+#include "bench/interleaved.h"
 #include "model/keyboard_config.h"
 #include "platform/strings/u16.h"
 
@@ -116,18 +123,6 @@ struct Profile {
   bool loadsBack = false;
 };
 
-std::map<std::string, double> best;  // fastest run of each benchmark, seconds
-
-struct Timer {
-  std::string key;
-  std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
-  ~Timer() {
-    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    auto [it, added] = best.emplace(key, s);
-    if (!added) it->second = std::min(it->second, s);
-  }
-};
-
 // The bytes written as the document class writes a file.
 bool writeSynced(const std::string& path, const std::string& bytes) {
   std::string tmpl = path + ".XXXXXX";
@@ -156,54 +151,34 @@ bool writeSynced(const std::string& path, const std::string& bytes) {
   return ok;
 }
 
-void BM_Save(benchmark::State& state, Profile* p) {
-  for (auto _ : state) {
-    Timer t{"save " + p->name};
-    if (!p->config->SaveProfile(p->widePath)) state.SkipWithError("save failed");
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * p->bytes.size()));
-}
-
-void BM_WriteSameBytes(benchmark::State& state, Profile* p) {
-  std::string path = p->path + ".plain";
-  for (auto _ : state) {
-    Timer t{"write " + p->name};
-    if (!writeSynced(path, p->bytes)) state.SkipWithError("write failed");
-  }
-  std::filesystem::remove(path);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * p->bytes.size()));
-}
-
-void BM_Load(benchmark::State& state, Profile* p) {
-  auto loaded = std::make_unique<CKeyboardConfig>();
-  for (auto _ : state) {
-    Timer t{"load " + p->name};
-    if (!loaded->LoadProfile(p->widePath)) state.SkipWithError("load failed");
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * p->bytes.size()));
-}
-
-void BM_PugiLoad(benchmark::State& state, Profile* p) {
-  for (auto _ : state) {
-    Timer t{"pugixml " + p->name};
-    pugi::xml_document doc;
-    if (!doc.load_file(p->path.c_str())) state.SkipWithError("pugixml load failed");
-    benchmark::DoNotOptimize(doc.first_child());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * p->bytes.size()));
+// Prints side a beside side b, run alternately.
+bool Compare(const char* what, int rounds, double goal, const std::function<bool()>& a,
+             const std::function<bool()>& b) {
+  const pavo::bench::Interleaved r = pavo::bench::RunInterleaved(rounds, a, b);
+  std::printf("  %s: medians %.2f ms vs %.2f ms, median ratio %.2fx (middle 80%% %.2f-%.2f; goal %.0fx)%s\n", what,
+              r.a * 1e3, r.b * 1e3, r.ratio, r.low, r.high, goal, r.ok ? "" : " FAILED RUNS");
+  return r.ok;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  int rounds = 31;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
+      rounds = std::max(1, std::atoi(argv[++i]));
+    } else {
+      std::fprintf(stderr, "usage: %s [--rounds N]\n", argv[0]);
+      return 2;
+    }
+  }
   const std::string dir = std::filesystem::temp_directory_path().string();
   Profile profiles[2];
   profiles[0].name = "macro10";
   profiles[0].config = macroConfig(10);
   profiles[1].name = "largest";
   profiles[1].config = largestConfig();
+  bool ok = true;
   for (Profile& p : profiles) {
     p.path = dir + "/pavo_profile_bench_" + std::to_string(getpid()) + "_" + p.name + ".pro";
     p.widePath = pavo::str::fromLatin1(p.path);
@@ -220,31 +195,19 @@ int main(int argc, char** argv) {
     in.read(p.bytes.data(), static_cast<std::streamsize>(p.bytes.size()));
     auto loaded = std::make_unique<CKeyboardConfig>();
     p.loadsBack = loaded->LoadProfile(p.widePath) && sameProfile(*p.config, *loaded);
-    if (!p.loadsBack) std::fprintf(stderr, "profile %s: the loaded profile differs from the saved one\n", p.name.c_str());
-    benchmark::RegisterBenchmark(("save/" + p.name).c_str(), BM_Save, &p)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("write_same_bytes/" + p.name).c_str(), BM_WriteSameBytes, &p)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("load/" + p.name).c_str(), BM_Load, &p)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("pugixml_load/" + p.name).c_str(), BM_PugiLoad, &p)
-        ->Unit(benchmark::kMillisecond);
-  }
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  bool ok = true;
-  std::printf("\n");
-  for (Profile& p : profiles) {
-    std::filesystem::remove(p.path);
     ok = ok && p.loadsBack;
     std::printf("%s: %lld items, %.2f MB, loaded equals saved: %s\n", p.name.c_str(), p.items,
                 static_cast<double>(p.bytes.size()) / (1 << 20), p.loadsBack ? "yes" : "NO");
-    auto ratio = [&](const char* what, const char* a, const char* b, double goal) {
-      auto x = best.find(std::string(a) + " " + p.name), y = best.find(std::string(b) + " " + p.name);
-      if (x == best.end() || y == best.end()) return;
-      std::printf("  %s: %.2f ms vs %.2f ms, ratio %.2fx (goal %.0fx)\n", what, x->second * 1e3, y->second * 1e3,
-                  x->second / y->second, goal);
-    };
-    ratio("save / writing the same bytes", "save", "write", 3);
-    ratio("load / pugixml loading the file", "load", "pugixml", 3);
+    const std::string plain = p.path + ".plain";
+    ok = Compare("save / writing the same bytes", rounds, 3, [&] { return p.config->SaveProfile(p.widePath); },
+                 [&] { return writeSynced(plain, p.bytes); }) &&
+         ok;
+    std::filesystem::remove(plain);
+    pugi::xml_document doc;
+    ok = Compare("load / pugixml loading the file", rounds, 3, [&] { return loaded->LoadProfile(p.widePath); },
+                 [&] { return static_cast<bool>(doc.load_file(p.path.c_str())); }) &&
+         ok;
+    std::filesystem::remove(p.path);
   }
   return ok ? 0 : 1;
 }

@@ -1,106 +1,88 @@
-// A full paint of a main-window-sized picture as the skinned frame paints it
-// (the background copied from its version at the window's size, 100 hover
-// copies, 30 labels drawn at the window's resolution, the window's shape
-// handed on as found once), at scale 1 and 2, beside one plain copy of a
-// picture of the same window size. x_plain_copy is the ratio it is judged by.
-#include <benchmark/benchmark.h>
+// A full repaint of each skinned dialog (the real dialog on the headless
+// window layer, at its real size: the whole window invalid, painted with its
+// label fitting and handed to the backend) beside one plain copy of a picture
+// of the window's size, at scale 1 and 2. The two sides alternate run by run
+// (which goes first alternates too); each round gives one ratio, and the
+// median ratio is the one each dialog is judged by: within 5x at scale 1 and
+// 3x at scale 2.
+//
+//   ui_paint_bench [--rounds N] [--only TEXT]
+//   (default 300 rounds per dialog and scale; --only: the dialogs whose name
+//   holds TEXT)
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
-#include <chrono>
-#include <memory>
-
-#include "platform/ui/graphics.h"
+#include "bench/interleaved.h"
+#include "bench/ui/dialog_scenes.h"
 
 using namespace pavo::ui;
 
 namespace {
 
-constexpr int kWidth = 1245;
-constexpr int kHeight = 650;
-constexpr COLORREF kKey = RGB(0, 0, 255);
-
-struct Skins {
-  Bitmap background = Bitmap::create(kWidth, kHeight, RGB(30, 30, 34));
-  Bitmap hover = Bitmap::create(kWidth, kHeight, RGB(70, 70, 80));
-  Skins() {
-    Canvas dc(background);
-    for (int i = 0; i < 87; ++i) dc.FillSolidRect({222 + (i % 15) * 46, 173 + (i / 15) * 47, 266 + (i % 15) * 46, 218 + (i / 15) * 47}, RGB(60, 60, 66));
-    // Keyed-out corners, as the skins have.
-    for (int y = 0; y < 8; ++y) dc.FillSolidRect({0, y, 8 - y, y + 1}, kKey);
-  }
-};
-
-Skins& skins() {
-  static Skins s;
-  return s;
+pavo::bench::Interleaved Measure(Window& w, int rounds) {
+  const Rect client = w.GetClientRect();
+  const Bitmap from = Bitmap::create(client.Width(), client.Height(), RGB(1, 2, 3));
+  const Bitmap to = Bitmap::create(client.Width(), client.Height());
+  return pavo::bench::RunInterleaved(
+      rounds,
+      [&] {
+        w.Invalidate(false);
+        w.UpdateWindow();
+        return true;
+      },
+      [&] {
+        {
+          Canvas dc(to);
+          dc.BitBlt(0, 0, client.Width(), client.Height(), from, 0, 0);
+        }
+        return to.pixels() != nullptr;
+      });
 }
-
-void BM_FullPaint(benchmark::State& state) {
-  const float scale = static_cast<float>(state.range(0)) / 10.0f;
-  Skins& s = skins();
-  const int w = static_cast<int>(kWidth * scale), h = static_cast<int>(kHeight * scale);
-  // Made once per skin and scale, as the frame does.
-  const Bitmap background = scaleKeyed(s.background, kKey, w, h);
-  const Bitmap hover = scaleKeyed(s.hover, kKey, w, h);
-  const auto shape = std::make_shared<const std::vector<Rect>>(colorKeyShape(background, kKey));
-  Bitmap window = Bitmap::create(w, h, kKey);
-  const Bitmap from = Bitmap::create(w, h, RGB(1, 2, 3));
-  Bitmap to = Bitmap::create(w, h);
-  const std::u16string label = u"WriteKeys";
-  std::vector<Rect> shown;
-  auto now = [] { return std::chrono::steady_clock::now(); };
-  std::chrono::duration<double> paint{0}, copy{0};
-  for (auto _ : state) {
-    auto t0 = now();
-    {
-      Canvas m(window);
-      m.SetScale(scale);
-      m.SubstitutePicture(s.background, background);
-      m.SubstitutePicture(s.hover, hover);
-      m.DrawBitmap(s.background, 0, 0);
-      for (int i = 0; i < 100; ++i) {
-        int x = 222 + (i % 15) * 46, y = 173 + (i / 15) * 47;
-        m.BitBlt(x, y, 46, 47, s.hover, x, y);
-      }
-      m.SetTextColor(RGB(200, 200, 200));
-      m.SetBkMode(TRANSPARENT);
-      m.SelectFont(13);
-      for (int i = 0; i < 30; ++i) {
-        int x = 15 + (i % 10) * 105, y = 100 + (i / 10) * 200;
-        m.DrawText(label, {x, y, x + 95, y + 29}, DT_CENTER);
-      }
-    }
-    // The backend compares the shape with the one it holds.
-    if (shown != *shape) shown = *shape;
-    benchmark::DoNotOptimize(window.pixels());
-    auto t1 = now();
-    {
-      Canvas dc(to);
-      dc.BitBlt(0, 0, w, h, from, 0, 0);
-    }
-    benchmark::DoNotOptimize(to.pixels());
-    auto t2 = now();
-    paint += t1 - t0;
-    copy += t2 - t1;
-  }
-  state.counters["scale"] = scale;
-  state.counters["x_plain_copy"] = copy.count() > 0 ? paint.count() / copy.count() : 0.0;
-}
-BENCHMARK(BM_FullPaint)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
-
-// Making the three pictures and the shape for a scale: once per skin and scale.
-void BM_PrepareScale(benchmark::State& state) {
-  const float scale = static_cast<float>(state.range(0)) / 10.0f;
-  Skins& s = skins();
-  const int w = static_cast<int>(kWidth * scale), h = static_cast<int>(kHeight * scale);
-  for (auto _ : state) {
-    Bitmap b = scaleKeyed(s.background, kKey, w, h);
-    Bitmap o = scaleKeyed(s.hover, kKey, w, h);
-    Bitmap p = scaleKeyed(s.hover, kKey, w, h);
-    benchmark::DoNotOptimize(colorKeyShape(b, kKey));
-  }
-}
-BENCHMARK(BM_PrepareScale)->Arg(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  int rounds = 300;
+  std::string only;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
+      rounds = std::max(1, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+      only = argv[++i];
+    } else {
+      std::fprintf(stderr, "usage: %s [--rounds N] [--only TEXT]\n", argv[0]);
+      return 2;
+    }
+  }
+  headless::HeadlessBackend ui({3840, 2160});
+  if (!pavo::bench::PrepareScenes()) {
+    std::fprintf(stderr, "no skin module or no simulated keyboard\n");
+    return 1;
+  }
+  theConfig.language = LANG_EN_US;
+  std::printf("full repaint beside a plain copy of the window's size, %d rounds, median of the per-round ratios\n",
+              rounds);
+  std::printf("%-18s %5s %11s %10s %9s %8s %14s %5s\n", "dialog", "scale", "size", "repaint", "copy", "ratio",
+              "middle 80%", "goal");
+  bool within = true;
+  for (float scale : {1.0f, 2.0f}) {
+    theConfig.uiScale = scale;
+    const double goal = scale >= 2.0f ? 3.0 : 5.0;
+    for (const pavo::bench::DialogScene& scene : pavo::bench::AllDialogScenes()) {
+      if (scene.name.find(only) == std::string::npos) continue;
+      scene.open(ui, [&](Dialog& d) {
+        const Rect c = d.GetClientRect();
+        const pavo::bench::Interleaved r = Measure(d, rounds);
+        within = within && r.ratio <= goal;
+        std::printf("%-18s %5.1f %5dx%-5d %8.1fus %7.1fus %7.2fx %6.2f-%-6.2f %4.0fx\n", scene.name.c_str(), scale,
+                    c.Width(), c.Height(), r.a * 1e6, r.b * 1e6, r.ratio, r.low, r.high, goal);
+      });
+    }
+  }
+  pavo::bench::EndScenes();
+  std::printf("%s\n", within ? "every dialog within its goal" : "some dialog past its goal");
+  return 0;
+}

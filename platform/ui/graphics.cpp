@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <list>
 #include <mutex>
+#include <string_view>
+#include <unordered_map>
 
 namespace pavo::ui {
 
@@ -175,10 +178,86 @@ const char* fontFamilies() { return "DejaVu Sans Condensed,DejaVu Sans,WenQuanYi
 
 namespace {
 
-// The font descriptions and the pango context are made once, on first use.
+// Layouts of the lines drawn and measured, kept from paint to paint: laying
+// out a caption costs far more than drawing it, and a dialog draws the same
+// captions on every paint. A layout holds no colour and no position, so it is
+// found by its font, its wrap width and alignment and its text; the least
+// recently used go once the cache is full.
+class LayoutCache {
+ public:
+  struct Entry {
+    PangoLayout* layout = nullptr;
+    int width = 0;
+    int height = 0;
+  };
+
+  LayoutCache() = default;
+  LayoutCache(const LayoutCache&) = delete;
+  LayoutCache& operator=(const LayoutCache&) = delete;
+  ~LayoutCache() { clear(); }
+
+  // wrapWidth 0: a single line as long as its text.
+  const Entry& get(PangoContext* context, const PangoFontDescription* font, int fontIndex, int wrapWidth,
+                   PangoAlignment align, std::string_view text) {
+    // A context given other font options or another transformation lays
+    // text out anew.
+    if (const unsigned serial = pango_context_get_serial(context); serial != serial_) {
+      clear();
+      serial_ = serial;
+    }
+    probe_.clear();
+    const int head[3] = {fontIndex, wrapWidth, wrapWidth > 0 ? static_cast<int>(align) : 0};
+    probe_.append(reinterpret_cast<const char*>(head), sizeof head);
+    probe_.append(text);
+    if (auto it = index_.find(probe_); it != index_.end()) {
+      order_.splice(order_.begin(), order_, it->second);
+      return it->second->entry;
+    }
+    Entry e;
+    e.layout = pango_layout_new(context);
+    pango_layout_set_font_description(e.layout, font);
+    pango_layout_set_text(e.layout, text.data(), static_cast<int>(text.size()));
+    if (wrapWidth > 0) {
+      pango_layout_set_width(e.layout, wrapWidth * PANGO_SCALE);
+      pango_layout_set_wrap(e.layout, PANGO_WRAP_WORD_CHAR);
+      pango_layout_set_alignment(e.layout, align);
+    }
+    pango_layout_get_pixel_size(e.layout, &e.width, &e.height);
+    order_.push_front(Node{probe_, e});
+    index_.emplace(order_.front().key, order_.begin());
+    while (order_.size() > kTextLayoutLimit) {
+      index_.erase(order_.back().key);
+      g_object_unref(order_.back().entry.layout);
+      order_.pop_back();
+    }
+    return order_.front().entry;
+  }
+
+  void clear() {
+    index_.clear();
+    for (Node& n : order_) g_object_unref(n.entry.layout);
+    order_.clear();
+  }
+  std::size_t size() const { return order_.size(); }
+
+ private:
+  struct Node {
+    std::string key;
+    Entry entry;
+  };
+  std::list<Node> order_;  // most recently used first
+  std::unordered_map<std::string_view, std::list<Node>::iterator> index_;  // views on the nodes' keys
+  std::string probe_;
+  unsigned serial_ = 0;
+};
+
+// The font descriptions and the pango context are made once, on first use;
+// the mutex guards them and the layouts made from them.
 struct FontCache {
+  std::mutex mutex;
   PangoContext* context = nullptr;
   PangoFontDescription* fonts[kFontCount] = {};
+  LayoutCache layouts;
   FontCache() {
     context = pango_font_map_create_context(pango_cairo_font_map_get_default());
     cairo_font_options_t* options = cairo_font_options_create();
@@ -187,14 +266,26 @@ struct FontCache {
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
     pango_cairo_context_set_font_options(context, options);
     cairo_font_options_destroy(options);
+    // Every canvas draws on an image surface without a transformation, so
+    // the context is brought up to date for one once. (Each update counts as
+    // a change, after which every layout would be made again.)
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    pango_cairo_update_context(cr, context);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
     for (int i = 0; i < kFontCount; ++i) {
       fonts[i] = pango_font_description_from_string(fontFamilies());
       pango_font_description_set_absolute_size(fonts[i], fontPixelHeight(i) * PANGO_SCALE);
     }
   }
   ~FontCache() {
+    layouts.clear();
     for (auto* f : fonts) pango_font_description_free(f);
     g_object_unref(context);
+  }
+  const LayoutCache::Entry& layout(int font, int wrapWidth, PangoAlignment align, std::string_view text) {
+    return layouts.get(context, fonts[font], font, wrapWidth, align, text);
   }
 };
 
@@ -208,18 +299,17 @@ void setColor(cairo_t* cr, COLORREF c) {
 }
 
 // Splits at "\r\n", "\n" and "\r".
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> lines(1);
+void splitLines(std::string_view text, std::vector<std::string_view>& lines) {
+  std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (c == '\r' || c == '\n') {
+      lines.push_back(text.substr(start, i - start));
       if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      lines.emplace_back();
-    } else {
-      lines.back() += c;
+      start = i + 1;
     }
   }
-  return lines;
+  lines.push_back(text.substr(start));
 }
 
 }  // namespace
@@ -334,6 +424,29 @@ void Canvas::FillSolidRect(const Rect& r, COLORREF color) { fill(scale_ == 1.0f 
 
 void Canvas::fill(const Rect& r, COLORREF color) {
   if (cr_ == nullptr || r.IsEmpty()) return;
+  cairo_surface_t* surface = target_.surface();
+  if (cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32) {
+    // An opaque colour over whole pixels is what cairo would write there:
+    // written straight into the picture, within the clip (the rectangles
+    // of the frames and marks cost more through cairo than their pixels).
+    Rect d{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, target_.width()),
+           std::min(r.bottom, target_.height())};
+    if (clipped_) {
+      d = {std::max(d.left, clip_.left), std::max(d.top, clip_.top), std::min(d.right, clip_.right),
+           std::min(d.bottom, clip_.bottom)};
+    }
+    if (d.right <= d.left || d.bottom <= d.top) return;
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const std::uint32_t p = pixelFromColor(color);
+    for (int y = d.top; y < d.bottom; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+      std::fill(row + d.left, row + d.right, p);
+    }
+    cairo_surface_mark_dirty_rectangle(surface, d.left, d.top, d.Width(), d.Height());
+    return;
+  }
   cairo_save(cr_);
   cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
   setColor(cr_, color);
@@ -406,16 +519,12 @@ int scaledFont(int font, float scale) {
 Size Canvas::GetTextExtent(const std::u16string& text) {
   if (cr_ == nullptr) return {};
   FontCache& cache = fontCache();
-  pango_cairo_update_context(cr_, cache.context);
-  PangoLayout* layout = pango_layout_new(cache.context);
-  pango_layout_set_font_description(layout, cache.fonts[scaledFont(font_, scale_)]);
-  std::string utf8 = toUtf8(text);
-  pango_layout_set_text(layout, utf8.c_str(), static_cast<int>(utf8.size()));
-  int w = 0, h = 0;
-  pango_layout_get_pixel_size(layout, &w, &h);
-  g_object_unref(layout);
-  if (scale_ != 1.0f) return {static_cast<int>(static_cast<float>(w) / scale_), static_cast<int>(static_cast<float>(h) / scale_)};
-  return {w, h};
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  const std::string utf8 = toUtf8(text);
+  const LayoutCache::Entry& e = cache.layout(scaledFont(font_, scale_), 0, PANGO_ALIGN_LEFT, utf8);
+  if (scale_ != 1.0f)
+    return {static_cast<int>(static_cast<float>(e.width) / scale_), static_cast<int>(static_cast<float>(e.height) / scale_)};
+  return {e.width, e.height};
 }
 
 int Canvas::DrawText(const std::u16string& text, const Rect& given, UINT format) {
@@ -427,53 +536,48 @@ int Canvas::DrawText(const std::u16string& text, const Rect& given, UINT format)
     return 0;
   }
   FontCache& cache = fontCache();
+  std::lock_guard<std::mutex> lock(cache.mutex);
   cairo_save(cr_);
   cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GRAY);
   if ((format & DT_NOCLIP) == 0) {
     cairo_rectangle(cr_, r.left, r.top, std::max(r.Width(), 0), std::max(r.Height(), 0));
     cairo_clip(cr_);
   }
-  pango_cairo_update_context(cr_, cache.context);
-  PangoLayout* layout = pango_layout_new(cache.context);
-  pango_layout_set_font_description(layout, cache.fonts[scaledFont(font_, scale_)]);
 
   std::string utf8 = toUtf8(text);
-  std::vector<std::string> lines;
+  std::vector<std::string_view> lines;
   if ((format & DT_SINGLELINE) != 0) {
     for (char& c : utf8) {
       if (c == '\r' || c == '\n') c = ' ';
     }
     lines.push_back(utf8);
   } else {
-    lines = splitLines(utf8);
+    splitLines(utf8, lines);
   }
-  bool wrap = (format & DT_WORDBREAK) != 0 && (format & DT_SINGLELINE) == 0;
-  int align = static_cast<int>(format & (DT_CENTER | DT_RIGHT));
+  const bool wrap = (format & DT_WORDBREAK) != 0 && (format & DT_SINGLELINE) == 0;
+  const int align = static_cast<int>(format & (DT_CENTER | DT_RIGHT));
+  const PangoAlignment wrapAlign = align == DT_CENTER  ? PANGO_ALIGN_CENTER
+                                   : align == DT_RIGHT ? PANGO_ALIGN_RIGHT
+                                                       : PANGO_ALIGN_LEFT;
+  const int font = scaledFont(font_, scale_);
+  const int wrapWidth = wrap ? std::max(r.Width(), 1) : 0;
 
   int total = 0;
   struct Piece {
     int x, y, w, h;
-    std::string text;
+    PangoLayout* layout;  // a reference of its own: later lines may push it out of the cache
   };
   std::vector<Piece> pieces;
-  for (const std::string& line : lines) {
-    pango_layout_set_text(layout, line.c_str(), static_cast<int>(line.size()));
-    if (wrap) {
-      pango_layout_set_width(layout, std::max(r.Width(), 1) * PANGO_SCALE);
-      pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-      pango_layout_set_alignment(layout, align == DT_CENTER  ? PANGO_ALIGN_CENTER
-                                         : align == DT_RIGHT ? PANGO_ALIGN_RIGHT
-                                                             : PANGO_ALIGN_LEFT);
-    }
-    int w = 0, h = 0;
-    pango_layout_get_pixel_size(layout, &w, &h);
+  pieces.reserve(lines.size());
+  for (std::string_view line : lines) {
+    const LayoutCache::Entry& e = cache.layout(font, wrapWidth, wrapAlign, line);
     int x = r.left;
     if (!wrap) {
-      if (align == DT_CENTER) x = r.left + (r.Width() - w) / 2;
-      if (align == DT_RIGHT) x = r.right - w;
+      if (align == DT_CENTER) x = r.left + (r.Width() - e.width) / 2;
+      if (align == DT_RIGHT) x = r.right - e.width;
     }
-    pieces.push_back({x, total, w, h, line});
-    total += h;
+    pieces.push_back({x, total, e.width, e.height, PANGO_LAYOUT(g_object_ref(e.layout))});
+    total += e.height;
   }
   int y0 = r.top;
   if ((format & DT_SINGLELINE) != 0) {
@@ -481,8 +585,6 @@ int Canvas::DrawText(const std::u16string& text, const Rect& given, UINT format)
     if ((format & DT_BOTTOM) != 0) y0 = r.bottom - total;
   }
   for (const Piece& p : pieces) {
-    // A single line is laid out already.
-    if (pieces.size() > 1) pango_layout_set_text(layout, p.text.c_str(), static_cast<int>(p.text.size()));
     int px = wrap ? r.left : p.x;
     if (bkMode_ == OPAQUE) {
       setColor(cr_, bkColor_);
@@ -491,11 +593,23 @@ int Canvas::DrawText(const std::u16string& text, const Rect& given, UINT format)
     }
     setColor(cr_, textColor_);
     cairo_move_to(cr_, px, y0 + p.y);
-    pango_cairo_show_layout(cr_, layout);
+    pango_cairo_show_layout(cr_, p.layout);
+    g_object_unref(p.layout);
   }
-  g_object_unref(layout);
   cairo_restore(cr_);
   return scale_ == 1.0f ? total : static_cast<int>(static_cast<float>(total) / scale_);
+}
+
+void DropTextLayouts() {
+  FontCache& cache = fontCache();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  cache.layouts.clear();
+}
+
+std::size_t TextLayoutCount() {
+  FontCache& cache = fontCache();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  return cache.layouts.size();
 }
 
 // ---- colour key ----

@@ -2,6 +2,7 @@
 // Pictures and drawing: bitmaps (cairo image surfaces), a canvas with the
 // drawing operations the dialogs use, the cache of 50 fonts and the
 // colour-key mask of a picture.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -85,6 +86,14 @@ constexpr int kDefaultFontHeight = 13;
 int fontPixelHeight(int index);
 // The family list every font uses (pango / fontconfig form).
 const char* fontFamilies();
+
+// Canvases keep the layouts of the text they draw and measure for later
+// paints (the least recently used go past a bound); the same text in the
+// same font gives the same pixels either way. Dropped when the captions
+// change language, and by the test backend between tests.
+constexpr std::size_t kTextLayoutLimit = 1024;
+void DropTextLayouts();
+std::size_t TextLayoutCount();
 
 struct Pen {
   COLORREF color = RGB(0, 0, 0);

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/ui/clock.h"
+#include "platform/ui/graphics.h"
 #include "platform/ui/window_core.h"
 #include "platform/ui/window_gone.h"
 
@@ -102,6 +103,7 @@ void resetWindowCore() {
   c.timerOrder = 0;
   c.appName = detail::kDefaultAppName;
   setClock(nullptr);
+  DropTextLayouts();
 }
 
 Backend* backend() { return core().backend.load(); }

@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "platform/strings/u16.h"
 #include "platform/ui/headless/headless.h"
 #include "platform/ui/skin_module.h"
 #include "res/test_bitmaps.h"
+#include "tests/support/picture_compare.h"
 
 using namespace pavo::ui;
 using namespace pavo::res;
@@ -242,6 +244,91 @@ TEST(Text, HangulAndChineseFallBackToFontsThatHoldThem) {
   EXPECT_EQ(fontPixelHeight(0), kDefaultFontHeight);
   EXPECT_EQ(fontPixelHeight(13), 13);
   EXPECT_EQ(fontPixelHeight(75), kFontCount - 1);
+}
+
+// Texts as the dialogs draw them: one line, centred, several lines, wrapped,
+// single lines placed vertically, Hangul and Chinese, at scales 1 and 1.5.
+void drawSampleTexts(const Bitmap& target, float scale) {
+  struct Case {
+    const char16_t* text;
+    Rect box;
+    UINT format;
+    int font;
+  };
+  const Case cases[] = {
+      {u"Write key settings", {2, 2, 120, 20}, DT_LEFT, 13},
+      {u"Ok", {2, 22, 120, 40}, DT_CENTER, 14},
+      {u"One\r\nTwo\nThree", {2, 42, 120, 100}, DT_RIGHT, 11},
+      {u"Words that wrap inside a narrow box", {124, 2, 190, 100}, DT_CENTER | DT_WORDBREAK, 12},
+      {u"Middle\r\nline", {124, 102, 190, 140}, DT_SINGLELINE | DT_VCENTER | DT_CENTER, 13},
+      {u"기본키 설정 读写进度", {2, 102, 120, 140}, DT_LEFT, 15},
+  };
+  Canvas dc(target);
+  dc.SetScale(scale);
+  dc.SetTextColor(RGB(250, 240, 200));
+  for (const Case& c : cases) {
+    dc.SelectFont(c.font);
+    dc.SetBkMode(c.font == 11 ? OPAQUE : TRANSPARENT);
+    dc.DrawText(c.text, c.box, c.format);
+  }
+}
+
+TEST(Text, KeptLayoutsDrawWhatFreshOnesDraw) {
+  for (float scale : {1.0f, 1.5f}) {
+    const int w = static_cast<int>(200 * scale), h = static_cast<int>(150 * scale);
+    DropTextLayouts();
+    Bitmap fresh = Bitmap::create(w, h, RGB(20, 30, 40));
+    drawSampleTexts(fresh, scale);
+    EXPECT_GT(TextLayoutCount(), 0u);
+    Bitmap kept = Bitmap::create(w, h, RGB(20, 30, 40));
+    drawSampleTexts(kept, scale);
+    EXPECT_EQ(pavo::testing::differingPixels(fresh, kept), 0) << scale;
+
+    // Past the limit the least recently used go; what is drawn stays the same.
+    {
+      Bitmap scratch = Bitmap::create(40, 20);
+      Canvas dc(scratch);
+      for (int i = 0; i < static_cast<int>(kTextLayoutLimit) + 50; ++i)
+        dc.DrawText(u"Entry " + pavo::str::formatInt(i), {0, 0, 40, 20}, DT_LEFT);
+    }
+    EXPECT_EQ(TextLayoutCount(), kTextLayoutLimit);
+    Bitmap again = Bitmap::create(w, h, RGB(20, 30, 40));
+    drawSampleTexts(again, scale);
+    EXPECT_EQ(pavo::testing::differingPixels(fresh, again), 0) << scale;
+  }
+  DropTextLayouts();
+  EXPECT_EQ(TextLayoutCount(), 0u);
+}
+
+// Solid rectangles are exact: inside the picture and the clip, whole pixels.
+TEST(Drawing, FilledRectanglesKeepToThePictureAndTheClip) {
+  struct Case {
+    Rect fill;
+    Rect clip;  // empty: none
+    float scale;
+  };
+  const Case cases[] = {
+      {{-5, -5, 6, 4}, {}, 1.0f},           {{15, 12, 40, 40}, {}, 1.0f},
+      {{2, 2, 18, 14}, {5, 4, 12, 30}, 1.0f}, {{2, 2, 18, 14}, {30, 30, 40, 40}, 1.0f},
+      {{1, 1, 5, 4}, {}, 2.0f},             {{1, 1, 9, 7}, {3, 3, 11, 9}, 1.5f},
+  };
+  for (const Case& c : cases) {
+    Bitmap b = Bitmap::create(20, 15, RGB(9, 9, 9));
+    {
+      Canvas dc(b);
+      if (!c.clip.IsEmpty()) dc.ClipTo(c.clip);
+      dc.SetScale(c.scale);
+      dc.FillSolidRect(c.fill, RGB(200, 100, 50));
+    }
+    auto scaled = [&](int v) { return static_cast<int>(static_cast<float>(v) * c.scale); };
+    const Rect f{scaled(c.fill.left), scaled(c.fill.top), scaled(c.fill.right), scaled(c.fill.bottom)};
+    for (int y = 0; y < 15; ++y) {
+      for (int x = 0; x < 20; ++x) {
+        const bool inside = f.PtInRect({x, y}) && (c.clip.IsEmpty() || c.clip.PtInRect({x, y}));
+        ASSERT_EQ(b.colorAt(x, y), inside ? RGB(200, 100, 50) : RGB(9, 9, 9)) << x << "," << y;
+      }
+    }
+  }
 }
 
 TEST(Bitmap, DeferredPictureIsMadeOnceWhenFirstUsed) {
