@@ -286,7 +286,9 @@ inline constexpr std::array<KeyMapItem, kKeyMapTableSize> kKeyMapItems = [] {
     row(ID_KM_COMBO_ROW_FIRST + r, {214, 136 + 16 * r, 355, 151 + 16 * r}, kFormatLeft);
   for (int r = 0; r < 3; ++r)
     row(ID_KM_COMBO_KEY_ROW_FIRST + r, {378, 136 + 16 * r, 522, 151 + 16 * r}, kFormatCenter);
-  label(ID_KM_LABEL_SINGLE, {80, 104, 140, 125}, u"Single", u"단일 매크로", u"单键").item.textColorSelected =
+  // Wide enough for the Korean caption; centred where the narrower box
+  // centred it.
+  label(ID_KM_LABEL_SINGLE, {50, 104, 170, 125}, u"Single", u"단일 매크로", u"单键").item.textColorSelected =
       kKeyMapGreen;
   label(ID_KM_LABEL_COMBO, {230, 104, 275, 125}, u"Combo", u"키 조합", u"组合键").item.textColorSelected =
       kKeyMapGreen;

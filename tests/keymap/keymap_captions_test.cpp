@@ -1,6 +1,6 @@
 // Every caption of the key assignment dialog, in each language, is drawn
-// whole inside its box; the pages are kept as pictures for a look, and the
-// Power and Mouse pages as they were drawn.
+// whole inside its box at a legible size; the pages are kept as pictures for
+// a look, and the Power and Mouse pages as they were drawn.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -52,6 +52,8 @@ TEST_F(KeyMapTest, EveryCaptionFitsItsBoxInEachLanguage) {
           const int font = CSkinnedDialog::FittingFont(dc, caption, item.rect, format, item.fontIndex);
           EXPECT_LE(widestLine(dc, caption, font), item.rect.Width())
               << language << " page " << tab + 1 << " item " << item.id;
+          // Nor shrinks far below its neighbours.
+          EXPECT_GE(font, item.fontIndex - 2) << language << " page " << tab + 1 << " item " << item.id;
         }
         EXPECT_TRUE(ui.picture(d.GetSafeHwnd())
                         .savePng(std::string(PAVO_ARTIFACT_DIR) + "/keymap_dialog_page" + std::to_string(tab + 1) +

@@ -142,39 +142,41 @@ std::unique_ptr<NativeEdit> GtkBackend::createEdit(HWND parent, const EditStyle&
   return std::make_unique<GtkEdit>(n->fixed, style);
 }
 
-std::vector<EditScroll> editScrolls(HWND parent) {
-  std::vector<EditScroll> out;
+namespace {
+
+// What one gives of each edit frame of a window, in the layout's order.
+template <class T, class F>
+std::vector<T> eachEditFrame(HWND parent, F of) {
+  std::vector<T> out;
   auto* b = static_cast<GtkBackend*>(backend());
   NativeWindow* n = b != nullptr ? b->find(parent) : nullptr;
   if (n == nullptr) return out;
   GList* children = gtk_container_get_children(GTK_CONTAINER(n->fixed));
   for (GList* c = children; c != nullptr; c = c->next) {
     auto* w = static_cast<GtkWidget*>(c->data);
-    if (!GTK_IS_SCROLLED_WINDOW(w)) continue;
-    GtkAdjustment* h = gtk_scrolled_window_get_hadjustment(GTK_SCROLLED_WINDOW(w));
-    const double lower = gtk_adjustment_get_lower(h);
-    out.push_back({gtk_adjustment_get_value(h) - lower,
-                   gtk_adjustment_get_upper(h) - gtk_adjustment_get_page_size(h) - lower});
+    if (GTK_IS_SCROLLED_WINDOW(w)) out.push_back(of(w));
   }
   g_list_free(children);
   return out;
 }
 
+}  // namespace
+
+std::vector<EditScroll> editScrolls(HWND parent) {
+  return eachEditFrame<EditScroll>(parent, [](GtkWidget* w) {
+    GtkAdjustment* h = gtk_scrolled_window_get_hadjustment(GTK_SCROLLED_WINDOW(w));
+    const double lower = gtk_adjustment_get_lower(h);
+    return EditScroll{gtk_adjustment_get_value(h) - lower,
+                      gtk_adjustment_get_upper(h) - gtk_adjustment_get_page_size(h) - lower};
+  });
+}
+
 std::vector<Rect> editRects(HWND parent) {
-  std::vector<Rect> out;
-  auto* b = static_cast<GtkBackend*>(backend());
-  NativeWindow* n = b != nullptr ? b->find(parent) : nullptr;
-  if (n == nullptr) return out;
-  GList* children = gtk_container_get_children(GTK_CONTAINER(n->fixed));
-  for (GList* c = children; c != nullptr; c = c->next) {
-    auto* w = static_cast<GtkWidget*>(c->data);
-    if (!GTK_IS_SCROLLED_WINDOW(w)) continue;
+  return eachEditFrame<Rect>(parent, [](GtkWidget* w) {
     GtkAllocation a;
     gtk_widget_get_allocation(w, &a);
-    out.push_back({a.x, a.y, a.x + a.width, a.y + a.height});
-  }
-  g_list_free(children);
-  return out;
+    return Rect{a.x, a.y, a.x + a.width, a.y + a.height};
+  });
 }
 
 }  // namespace pavo::ui::gtk
