@@ -7,6 +7,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <list>
 #include <mutex>
@@ -289,8 +290,13 @@ struct FontCache {
   }
 };
 
+// Whether the fonts were made: dropping the layouts must not make them (pango
+// starts a thread of its own then, and tests still set their environment).
+std::atomic<bool> fontCacheMade{false};
+
 FontCache& fontCache() {
   static FontCache cache;
+  fontCacheMade.store(true, std::memory_order_release);
   return cache;
 }
 
@@ -601,12 +607,14 @@ int Canvas::DrawText(const std::u16string& text, const Rect& given, UINT format)
 }
 
 void DropTextLayouts() {
+  if (!fontCacheMade.load(std::memory_order_acquire)) return;
   FontCache& cache = fontCache();
   std::lock_guard<std::mutex> lock(cache.mutex);
   cache.layouts.clear();
 }
 
 std::size_t TextLayoutCount() {
+  if (!fontCacheMade.load(std::memory_order_acquire)) return 0;
   FontCache& cache = fontCache();
   std::lock_guard<std::mutex> lock(cache.mutex);
   return cache.layouts.size();
