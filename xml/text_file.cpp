@@ -375,6 +375,7 @@ bool CXmlTextFile::ReadBlock(char* buffer, int64_t bytes, int64_t& got) {
 bool CXmlTextFile::ReadText(std::u16string& out) {
   log.clear();
   out.clear();
+  decodedUtf8 = false;
   int64_t bytes = fileLength - position;
   if (bytes <= 0) {
     AddResult(log, u"read", encoding, 0, -1, XML_RESULT_ENCODING | XML_RESULT_LENGTH);
@@ -406,7 +407,10 @@ bool CXmlTextFile::ReadText(std::u16string& out) {
     if (flags & XML_FLAG_UTF16BE_BOM) AddResult(log, u"endian_swap");
     return true;
   }
-  if (!encoding.empty() && PlatformCodePage(encoding) == text::kCodePageUtf8) return ReadUtf8(bytes, out);
+  if (!encoding.empty() && PlatformCodePage(encoding) == text::kCodePageUtf8) {
+    decodedUtf8 = ReadUtf8(bytes, out);
+    return decodedUtf8;
+  }
   // Not zero-filled first: the read writes it.
   std::unique_ptr<char[]> storage(new char[static_cast<size_t>(bytes)]);
   int64_t got;
@@ -445,6 +449,7 @@ bool CXmlTextFile::ReadText(std::u16string& out) {
   int cp = PlatformCodePage(encoding);
   if (IsWideCodePage(cp)) cp = text::kCodePageUtf8;
   out = text::toUnicode(cp, buffer);
+  decodedUtf8 = cp == text::kCodePageUtf8;
   if (out.size() > static_cast<size_t>(INT_MAX - 1)) {
     out.clear();
     ReportFileError(EFBIG);
@@ -599,10 +604,11 @@ constexpr int kModeFlags = XML_FILE_READ | XML_FILE_WRITE | XML_FILE_APPEND;
 }
 
 bool CXmlDocument::LoadFile(std::string_view path, std::u16string& out, int& flags, std::u16string& log,
-                            int64_t sizeLimit) {
+                            int64_t sizeLimit, bool* fromUtf8) {
   CXmlTextFile file((flags & ~kModeFlags) | XML_FILE_READ);
   file.sizeLimit = sizeLimit;
   out.clear();
+  if (fromUtf8) *fromUtf8 = false;
   // A file that does not fit in memory is refused like one that cannot be
   // read; the caller's flags stay as they were.
   try {
@@ -611,6 +617,7 @@ bool CXmlDocument::LoadFile(std::string_view path, std::u16string& out, int& fla
     if (!ok) return false;
     ok = file.ReadText(out);
     if (!ok) out.clear();
+    if (fromUtf8) *fromUtf8 = ok && file.decodedUtf8;
     file.CloseFile();
     log += file.log;
     flags = file.flags & ~kModeFlags;
@@ -661,13 +668,14 @@ bool CXmlTextFile::OpenFile(std::u16string_view path) {
 }
 
 bool CXmlDocument::LoadFile(std::u16string_view path, std::u16string& out, int& flags, std::u16string& log,
-                            int64_t sizeLimit) {
+                            int64_t sizeLimit, bool* fromUtf8) {
   std::string narrow;
   if (!NarrowPath(path, narrow, log)) {
     out.clear();
+    if (fromUtf8) *fromUtf8 = false;
     return false;
   }
-  return LoadFile(narrow, out, flags, log, sizeLimit);
+  return LoadFile(narrow, out, flags, log, sizeLimit, fromUtf8);
 }
 
 bool CXmlDocument::SaveFile(std::u16string_view path, std::u16string_view textView, int& flags,
