@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -84,6 +85,18 @@ bool WriteAll(int fd, const char* data, size_t bytes, int& error) {
     bytes -= static_cast<size_t>(w);
   }
   return true;
+}
+
+// A large text is written whole as soon as it is made: in huge pages its
+// memory comes in a few faults instead of one for every 4 KiB. Only the
+// whole huge pages inside the buffer are asked for, and nothing depends on
+// getting them.
+void AdviseHugePages(const void* data, size_t bytes) {
+  constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+  if (bytes < 4 * kHuge) return;
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHuge - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 // A write's temporary files: "." + the target's name + ".pavo-" + six
@@ -383,6 +396,8 @@ bool CXmlTextFile::ReadText(std::u16string& out) {
   }
   if (unitSize == 2) {
     // Straight into the text; an odd last byte is dropped.
+    out.reserve(static_cast<size_t>((bytes + 1) / 2));
+    AdviseHugePages(out.data(), out.capacity() * sizeof(char16_t));
     out.resize(static_cast<size_t>((bytes + 1) / 2));
     int64_t got;
     if (!ReadBlock(reinterpret_cast<char*>(out.data()), bytes, got)) {
@@ -466,6 +481,7 @@ bool CXmlTextFile::ReadUtf8(int64_t bytes, std::u16string& out) {
   constexpr int64_t kBlock = 1 << 20;
   std::unique_ptr<char[]> block(new char[static_cast<size_t>(std::min(bytes, kBlock)) + 4]);
   out.reserve(static_cast<size_t>(bytes));
+  AdviseHugePages(out.data(), out.capacity() * sizeof(char16_t));
   int64_t total = 0;
   size_t nulls = 0, carry = 0;
   while (total < bytes) {
