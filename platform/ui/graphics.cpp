@@ -37,15 +37,25 @@ Bitmap::Bitmap(cairo_surface_t* surface) : surface_(surface) {
 
 Bitmap Bitmap::create(int width, int height, COLORREF fill) {
   if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return Bitmap();
-  Bitmap b(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-  if (!b.valid()) return b;
+  return adopt(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), fill);
+}
+
+Bitmap Bitmap::adopt(cairo_surface_t* surface, COLORREF fill) {
+  if (surface == nullptr) return Bitmap();
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
+    cairo_surface_destroy(surface);
+    return Bitmap();
+  }
+  Bitmap b(surface);
   cairo_surface_flush(b.surface_);
   auto* data = cairo_image_surface_get_data(b.surface_);
   int stride = cairo_image_surface_get_stride(b.surface_);
   std::uint32_t p = pixelFromColor(fill);
-  for (int y = 0; y < height; ++y) {
+  for (int y = 0; y < b.height_; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-    std::fill(row, row + width, p);
+    std::fill(row, row + b.width_, p);
   }
   cairo_surface_mark_dirty(b.surface_);
   return b;

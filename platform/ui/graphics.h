@@ -35,6 +35,9 @@ class Bitmap {
   // A new picture whose pixels are all transparent, for one about to be
   // drawn whole (no fill pass over memory that is written next anyway).
   static Bitmap blank(int width, int height);
+  // Takes over an ARGB32 image surface (its reference) and fills it with one
+  // colour; empty when the surface is none.
+  static Bitmap adopt(cairo_surface_t* surface, COLORREF fill);
   // Wraps pixels owned elsewhere (stride width * 4); they must outlive every copy.
   static Bitmap wrap(int width, int height, const std::uint32_t* pixels);
   // A picture of a known size whose pixels are made when first used: make
