@@ -45,15 +45,16 @@ function(pavo_write_gtest_binaries)
 endfunction()
 
 # pavo_add_xvfb_test(<GoogleTest target> <screen WxHxD>): a test of the real
-# window system under a virtual X server, labelled gui. Without xvfb-run the
-# test is still registered and fails saying so, never left out unseen.
-find_program(XVFB_RUN xvfb-run)
+# window system on a virtual X server of its own (scripts/on_xvfb.sh),
+# labelled gui. Without Xvfb the test is still registered and fails saying
+# so, never left out unseen.
+find_program(XVFB Xvfb)
 function(pavo_add_xvfb_test name screen)
   pavo_note_gtest_binary(${name} ${screen})
-  if(XVFB_RUN)
-    add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 ${screen}" $<TARGET_FILE:${name}>)
+  if(XVFB)
+    add_test(NAME ${name} COMMAND sh ${PROJECT_SOURCE_DIR}/scripts/on_xvfb.sh ${screen} $<TARGET_FILE:${name}>)
   else()
-    add_test(NAME ${name} COMMAND sh -c "echo 'xvfb-run not found: install xvfb (scripts/setup.sh) to run ${name}' >&2; exit 1")
+    add_test(NAME ${name} COMMAND sh -c "echo 'Xvfb not found: install xvfb (scripts/setup.sh) to run ${name}' >&2; exit 1")
   endif()
   set_tests_properties(${name} PROPERTIES LABELS gui)
 endfunction()

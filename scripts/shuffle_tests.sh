@@ -3,9 +3,11 @@
 # build whole, in one process, in shuffled order, once per seed (three seeds
 # by default, or those of PAVO_SHUFFLE_SEEDS), so that a test which leaves
 # state behind for the next one fails. Binaries of the window system run
-# under xvfb-run. Each run's output goes to <build-dir>/shuffle/.
+# on a virtual X server of their own (on_xvfb.sh). Each run's output goes to
+# <build-dir>/shuffle/.
 set -uo pipefail
 dir=$(cd "$1" && pwd); shift
+scripts=$(cd "$(dirname "$0")" && pwd)
 seeds=${*:-${PAVO_SHUFFLE_SEEDS:-"$((RANDOM + 1)) $((RANDOM + 1)) $((RANDOM + 1))"}}
 list="$dir/gtest_binaries.txt"
 [ -f "$list" ] || { echo "no $list: configure and build first" >&2; exit 1; }
@@ -22,11 +24,11 @@ run_one() {  # <screen or -> <working folder> <binary> <seeds...>
     echo "== seed $seed" >>"$log"
     local cmd=("$bin" --gtest_shuffle "--gtest_random_seed=$seed")
     if [ "$screen" != "-" ]; then
-      if ! command -v xvfb-run >/dev/null; then
-        echo "FAILED $name: xvfb-run not found (scripts/setup.sh installs it)" | tee -a "$log"
+      if ! command -v Xvfb >/dev/null; then
+        echo "FAILED $name: Xvfb not found (scripts/setup.sh installs it)" | tee -a "$log"
         return 1
       fi
-      cmd=(xvfb-run -a -s "-screen 0 $screen" "${cmd[@]}")
+      cmd=(sh "$scripts/on_xvfb.sh" "$screen" "${cmd[@]}")
     fi
     if ! (cd "$work" && timeout 900 "${cmd[@]}") >>"$log" 2>&1; then
       echo "FAILED $name with --gtest_shuffle --gtest_random_seed=$seed (log: $log)"
@@ -37,7 +39,7 @@ run_one() {  # <screen or -> <working folder> <binary> <seeds...>
   echo "ok $name"
 }
 export -f run_one
-export out
+export out scripts
 
 # Binaries run side by side; each one's seeds in a row.
 failed=0
