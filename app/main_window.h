@@ -28,6 +28,10 @@ class CRixDlg : public CSkinnedDialog {
   // The hover picture is drawn once the window is on the screen.
   static constexpr pavo::ui::UINT_PTR kHoverPictureTimer = 3;
   static constexpr UINT kHoverPictureMs = 500;
+  // The colour of the pictures that is no part of the window.
+  static constexpr pavo::ui::COLORREF kColourKey = pavo::ui::RGB(0, 0, 255);
+  // The window's scale on this screen: its height over 1080, at least 1.
+  static float ScreenScale();
 
   CRixDlg();
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "app/start_preparation.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/skin_module.h"
 
@@ -14,6 +15,10 @@ class CRixApp {
   CRixApp(const CRixApp&) = delete;
   CRixApp& operator=(const CRixApp&) = delete;
 
+  // Starts the detection, the skin module's load and the main window's
+  // pictures on worker threads, before the display is opened; InitInstance
+  // then takes what they found and made. Without it, InitInstance does it all.
+  void Prepare();
   // Runs the program; always false, once the main window has ended.
   bool InitInstance();
 
@@ -39,6 +44,8 @@ class CRixApp {
   bool LoadMainBitmaps(int deviceType, const std::string& language);
 
   pavo::ui::SkinModule resourceModule;
+  // After the module: its workers end before the module is unloaded.
+  CStartPreparation preparation;
   pavo::ui::Bitmap mainBitmaps[3];
   pavo::ui::Bitmap keyMapPageBitmaps[7][3];
   pavo::ui::Bitmap firmwareBitmaps[3];

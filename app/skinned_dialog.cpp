@@ -12,16 +12,23 @@ CSkinnedDialog::CSkinnedDialog(int itemCount, COLORREF colourKey, Window* parent
     : Dialog(parent), items_(static_cast<std::size_t>(itemCount)), colourKey_(colourKey) {}
 
 void CSkinnedDialog::SetBitmaps(const Bitmap& background, const Bitmap& hover, const Bitmap& pressed,
-                                bool hoverLater) {
+                                Drawing drawing) {
   background_ = background;
   hover_ = hover;
   pressed_ = pressed;
   framed_ = {0, 0};
+  for (Bitmap& b : givenFramed_) b = Bitmap();
   // Skin pictures are drawn when first used: here, while the dialog is made,
   // so that its first paint does not wait for them. A hover picture that
   // the first paint does not show may wait for the first hover.
+  if (drawing == Drawing::WhenUsed) return;
   for (const Bitmap* b : {&background_, &pressed_}) (void)b->pixels();
-  if (!hoverLater) (void)hover_.pixels();
+  if (drawing == Drawing::Now) (void)hover_.pixels();
+}
+
+void CSkinnedDialog::UseFramedPictures(const Bitmap& background, const Bitmap& pressed) {
+  givenFramed_[0] = background;
+  givenFramed_[1] = pressed;
 }
 
 float CSkinnedDialog::Scale() const {
@@ -177,8 +184,16 @@ void CSkinnedDialog::PrepareFrame() {
   auto atScale = [s, key](const Bitmap& picture) {
     return scaleKeyed(picture, key, ScaleValue(picture.width(), s), ScaleValue(picture.height(), s));
   };
-  framedBackground_ = atScale(background_);
-  framedPressed_ = atScale(pressed_);
+  // Given ones of the window's size stand in for the stretch, once.
+  auto framed = [&](Bitmap& given, const Bitmap& picture) {
+    Bitmap b = std::move(given);
+    given = Bitmap();
+    return b.valid() && b.width() == ScaleValue(picture.width(), s) && b.height() == ScaleValue(picture.height(), s)
+               ? b
+               : atScale(picture);
+  };
+  framedBackground_ = framed(givenFramed_[0], background_);
+  framedPressed_ = framed(givenFramed_[1], pressed_);
   // The hover picture at the window's size is made when first shown.
   const Bitmap hover = hover_;
   framedHover_ = !hover.valid() || s == 1.0f

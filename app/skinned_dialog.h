@@ -34,10 +34,15 @@ class CSkinnedDialog : public pavo::ui::Dialog {
                          UINT format, int font);
 
  protected:
-  // Pictures: background, hover, pressed (may be empty). The background and
-  // pressed pictures are drawn now; the hover one too unless hoverLater.
+  // When the pictures are drawn: all now, the hover one when first used, or
+  // each when first used.
+  enum class Drawing { Now, HoverWhenUsed, WhenUsed };
+  // Pictures: background, hover, pressed (may be empty).
   void SetBitmaps(const pavo::ui::Bitmap& background, const pavo::ui::Bitmap& hover,
-                  const pavo::ui::Bitmap& pressed, bool hoverLater = false);
+                  const pavo::ui::Bitmap& pressed, Drawing drawing = Drawing::Now);
+  // The background and pressed pictures just set, already at the window's
+  // size: the frame takes them in place of stretching the pictures.
+  void UseFramedPictures(const pavo::ui::Bitmap& background, const pavo::ui::Bitmap& pressed);
   const pavo::ui::Bitmap& Background() const { return background_; }
   const pavo::ui::Bitmap& Hover() const { return hover_; }
   const pavo::ui::Bitmap& Pressed() const { return pressed_; }
@@ -89,4 +94,5 @@ class CSkinnedDialog : public pavo::ui::Dialog {
   pavo::ui::Bitmap framedBackground_;
   pavo::ui::Bitmap framedHover_;
   pavo::ui::Bitmap framedPressed_;
+  pavo::ui::Bitmap givenFramed_[2];  // background, pressed; see UseFramedPictures
 };

@@ -12,6 +12,13 @@
 namespace pavo::res {
 namespace {
 
+// One picture as drawn: drawn once, outside the registry's lock, so that
+// threads draw different pictures at the same time.
+struct Drawn {
+  std::once_flag once;
+  Pixels pixels;
+};
+
 struct Entry {
   int width = 0;
   int height = 0;
@@ -21,7 +28,7 @@ struct Entry {
   LanguageRenderFunction makeIn = nullptr;
   bool hasWords() const { return drawIn != nullptr || makeIn != nullptr; }
   // Drawn on first request, by language ("" for a picture without words).
-  std::map<std::string, Pixels> pixels;
+  std::map<std::string, Drawn> pixels;
 };
 
 struct Registry {
@@ -93,7 +100,7 @@ bool registerRenderedLanguageBitmap(int id, int width, int height, LanguageRende
 
 bool findBitmap(int id, const char* language, int* width, int* height, const std::uint32_t** pixels) {
   Registry& r = registry();
-  std::lock_guard<std::mutex> lock(r.mutex);
+  std::unique_lock<std::mutex> lock(r.mutex);
   auto it = r.entries.find(id);
   if (it == r.entries.end()) return false;
   Entry& e = it->second;
@@ -102,9 +109,11 @@ bool findBitmap(int id, const char* language, int* width, int* height, const std
   // A question for the size alone draws nothing yet.
   if (pixels == nullptr) return true;
   const char* words = e.hasWords() ? wordsOf(language) : "";
-  Pixels& drawn = e.pixels[words];
-  if (drawn.empty()) drawn = render(e, words);
-  *pixels = drawn.data();
+  // Map nodes stay where they are, so the picture is drawn without the lock.
+  Drawn& drawn = e.pixels[words];
+  lock.unlock();
+  std::call_once(drawn.once, [&] { drawn.pixels = render(e, words); });
+  *pixels = drawn.pixels.data();
   return true;
 }
 

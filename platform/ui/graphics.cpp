@@ -175,6 +175,9 @@ int fontPixelHeight(int index) {
   return index == 0 ? kDefaultFontHeight : index;
 }
 
+// Making a font map starts the library's own loading thread.
+void StartFontLoading() { (void)pango_cairo_font_map_get_default(); }
+
 const char* fontFamilies() { return "DejaVu Sans Condensed,DejaVu Sans,WenQuanYi Micro Hei,Noto Sans CJK KR,Noto Sans CJK SC,sans-serif"; }
 
 namespace {

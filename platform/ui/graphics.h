@@ -86,6 +86,9 @@ constexpr int kDefaultFontHeight = 13;
 int fontPixelHeight(int index);
 // The family list every font uses (pango / fontconfig form).
 const char* fontFamilies();
+// Gets the load of the font configuration, which takes a while, under way
+// on a thread of the text library's own, so that the first text waits less.
+void StartFontLoading();
 
 // Canvases keep the layouts of the text they draw and measure for later
 // paints (the least recently used go past a bound); the same text in the

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/ui/window.h"
 
@@ -34,21 +35,24 @@ bool SkinModule::load(const std::string& folder) {
   return true;
 }
 
-Bitmap SkinModule::bitmap(int id, const std::string& language) {
-  if (entry_ == nullptr) {
-    error_ = "The skin module is not loaded.";
+Bitmap SkinModule::lookup(int id, const std::string& language, std::string* why) const {
+  auto fail = [&](std::string reason) {
+    if (why != nullptr) *why = std::move(reason);
     return Bitmap();
-  }
+  };
+  if (entry_ == nullptr) return fail("The skin module is not loaded.");
   int width = 0, height = 0;
   const std::uint32_t* pixels = nullptr;
-  if (entry_(id, language.c_str(), &width, &height, &pixels) != 1 || pixels == nullptr || width <= 0 || height <= 0) {
-    error_ = "The skin module " + path_ + " has no bitmap " + std::to_string(id) + ".";
-    return Bitmap();
-  }
+  if (entry_(id, language.c_str(), &width, &height, &pixels) != 1 || pixels == nullptr || width <= 0 || height <= 0)
+    return fail("The skin module " + path_ + " has no bitmap " + std::to_string(id) + ".");
   Bitmap b = Bitmap::wrap(width, height, pixels);
-  if (!b.valid()) error_ = "The bitmap " + std::to_string(id) + " of the skin module " + path_ + " is not usable.";
+  if (!b.valid()) return fail("The bitmap " + std::to_string(id) + " of the skin module " + path_ + " is not usable.");
   return b;
 }
+
+Bitmap SkinModule::bitmap(int id, const std::string& language) { return lookup(id, language, &error_); }
+
+Bitmap SkinModule::find(int id, const std::string& language) const { return lookup(id, language, nullptr); }
 
 Bitmap SkinModule::deferredBitmap(int id, const std::string& language) {
   if (entry_ == nullptr) {

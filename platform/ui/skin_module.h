@@ -33,6 +33,9 @@ class SkinModule {
   // The bitmap of an id in a language (sharing the module's pixels), or an
   // empty bitmap with error() set. Valid until unload().
   Bitmap bitmap(int id, const std::string& language = {});
+  // The same without touching error(): safe on any thread once loaded,
+  // beside the other calls.
+  Bitmap find(int id, const std::string& language = {}) const;
   // The same bitmap, drawn by the module only when its pixels are first
   // used; the id is checked (and the size taken) now.
   Bitmap deferredBitmap(int id, const std::string& language = {});
@@ -48,6 +51,7 @@ class SkinModule {
 
  private:
   using Entry = int (*)(int, const char*, int*, int*, const std::uint32_t**);
+  Bitmap lookup(int id, const std::string& language, std::string* why) const;
   [[noreturn]] void fail();
   void* handle_ = nullptr;
   Entry entry_ = nullptr;
