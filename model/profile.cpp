@@ -154,7 +154,9 @@ bool CKeyboardConfig::SaveProfile(const std::u16string& path) const {
 // it is read.
 bool CKeyboardConfig::LoadProfile(const std::u16string& path) try {
   CXmlDocument doc;
-  if (!CXmlDocument::LoadFile(path, doc.documentText, doc.flags, doc.resultLog, PROFILE_FILE_LIMIT)) return false;
+  bool fromUtf8 = false;
+  if (!CXmlDocument::LoadFile(path, doc.documentText, doc.flags, doc.resultLog, PROFILE_FILE_LIMIT, &fromUtf8))
+    return false;
   // A file cut short, or damaged inside (an end tag lost, a block
   // overwritten or gone), may still hold its root: whatever the damage took
   // would reach the model as empty, so none of it is taken.
@@ -162,7 +164,7 @@ bool CKeyboardConfig::LoadProfile(const std::u16string& path) try {
   // Zero bytes have no place in a profile: a block of them is what a crash
   // leaves. The reader drops them, so the parse cannot tell what they hid.
   if (doc.resultLog.find(u"<nulls_removed ") != std::u16string::npos) return false;
-  if (hasLoneSurrogate(doc.documentText)) return false;
+  if (!fromUtf8 && hasLoneSurrogate(doc.documentText)) return false;
   doc.ResetPosition();
   if (!doc.FindElement(u"PAVO") || !doc.IntoElement()) return false;
 

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -84,6 +85,18 @@ bool WriteAll(int fd, const char* data, size_t bytes, int& error) {
     bytes -= static_cast<size_t>(w);
   }
   return true;
+}
+
+// A large text is written whole as soon as it is made: in huge pages its
+// memory comes in a few faults instead of one for every 4 KiB. Only the
+// whole huge pages inside the buffer are asked for, and nothing depends on
+// getting them.
+void AdviseHugePages(const void* data, size_t bytes) {
+  constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+  if (bytes < 4 * kHuge) return;
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHuge - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 // A write's temporary files: "." + the target's name + ".pavo-" + six
@@ -375,6 +388,7 @@ bool CXmlTextFile::ReadBlock(char* buffer, int64_t bytes, int64_t& got) {
 bool CXmlTextFile::ReadText(std::u16string& out) {
   log.clear();
   out.clear();
+  decodedUtf8 = false;
   int64_t bytes = fileLength - position;
   if (bytes <= 0) {
     AddResult(log, u"read", encoding, 0, -1, XML_RESULT_ENCODING | XML_RESULT_LENGTH);
@@ -382,6 +396,8 @@ bool CXmlTextFile::ReadText(std::u16string& out) {
   }
   if (unitSize == 2) {
     // Straight into the text; an odd last byte is dropped.
+    out.reserve(static_cast<size_t>((bytes + 1) / 2));
+    AdviseHugePages(out.data(), out.capacity() * sizeof(char16_t));
     out.resize(static_cast<size_t>((bytes + 1) / 2));
     int64_t got;
     if (!ReadBlock(reinterpret_cast<char*>(out.data()), bytes, got)) {
@@ -406,7 +422,10 @@ bool CXmlTextFile::ReadText(std::u16string& out) {
     if (flags & XML_FLAG_UTF16BE_BOM) AddResult(log, u"endian_swap");
     return true;
   }
-  if (!encoding.empty() && PlatformCodePage(encoding) == text::kCodePageUtf8) return ReadUtf8(bytes, out);
+  if (!encoding.empty() && PlatformCodePage(encoding) == text::kCodePageUtf8) {
+    decodedUtf8 = ReadUtf8(bytes, out);
+    return decodedUtf8;
+  }
   // Not zero-filled first: the read writes it.
   std::unique_ptr<char[]> storage(new char[static_cast<size_t>(bytes)]);
   int64_t got;
@@ -445,6 +464,7 @@ bool CXmlTextFile::ReadText(std::u16string& out) {
   int cp = PlatformCodePage(encoding);
   if (IsWideCodePage(cp)) cp = text::kCodePageUtf8;
   out = text::toUnicode(cp, buffer);
+  decodedUtf8 = cp == text::kCodePageUtf8;
   if (out.size() > static_cast<size_t>(INT_MAX - 1)) {
     out.clear();
     ReportFileError(EFBIG);
@@ -461,6 +481,7 @@ bool CXmlTextFile::ReadUtf8(int64_t bytes, std::u16string& out) {
   constexpr int64_t kBlock = 1 << 20;
   std::unique_ptr<char[]> block(new char[static_cast<size_t>(std::min(bytes, kBlock)) + 4]);
   out.reserve(static_cast<size_t>(bytes));
+  AdviseHugePages(out.data(), out.capacity() * sizeof(char16_t));
   int64_t total = 0;
   size_t nulls = 0, carry = 0;
   while (total < bytes) {
@@ -599,10 +620,11 @@ constexpr int kModeFlags = XML_FILE_READ | XML_FILE_WRITE | XML_FILE_APPEND;
 }
 
 bool CXmlDocument::LoadFile(std::string_view path, std::u16string& out, int& flags, std::u16string& log,
-                            int64_t sizeLimit) {
+                            int64_t sizeLimit, bool* fromUtf8) {
   CXmlTextFile file((flags & ~kModeFlags) | XML_FILE_READ);
   file.sizeLimit = sizeLimit;
   out.clear();
+  if (fromUtf8) *fromUtf8 = false;
   // A file that does not fit in memory is refused like one that cannot be
   // read; the caller's flags stay as they were.
   try {
@@ -611,6 +633,7 @@ bool CXmlDocument::LoadFile(std::string_view path, std::u16string& out, int& fla
     if (!ok) return false;
     ok = file.ReadText(out);
     if (!ok) out.clear();
+    if (fromUtf8) *fromUtf8 = ok && file.decodedUtf8;
     file.CloseFile();
     log += file.log;
     flags = file.flags & ~kModeFlags;
@@ -661,13 +684,14 @@ bool CXmlTextFile::OpenFile(std::u16string_view path) {
 }
 
 bool CXmlDocument::LoadFile(std::u16string_view path, std::u16string& out, int& flags, std::u16string& log,
-                            int64_t sizeLimit) {
+                            int64_t sizeLimit, bool* fromUtf8) {
   std::string narrow;
   if (!NarrowPath(path, narrow, log)) {
     out.clear();
+    if (fromUtf8) *fromUtf8 = false;
     return false;
   }
-  return LoadFile(narrow, out, flags, log, sizeLimit);
+  return LoadFile(narrow, out, flags, log, sizeLimit, fromUtf8);
 }
 
 bool CXmlDocument::SaveFile(std::u16string_view path, std::u16string_view textView, int& flags,

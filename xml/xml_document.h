@@ -212,11 +212,13 @@ class CXmlDocument {
 
   // Whole-file transfers on a caller's text, flags and log. Paths are UTF-8
   // or UTF-16. A load refuses a file longer than sizeLimit bytes before
-  // reading it, and one that does not fit in memory.
+  // reading it, and one that does not fit in memory. fromUtf8, when given,
+  // tells whether the text was decoded from UTF-8 (and so holds no lone
+  // surrogate).
   static bool LoadFile(std::string_view path, std::u16string& text, int& flags, std::u16string& log,
-                       int64_t sizeLimit = XML_NO_SIZE_LIMIT);
+                       int64_t sizeLimit = XML_NO_SIZE_LIMIT, bool* fromUtf8 = nullptr);
   static bool LoadFile(std::u16string_view path, std::u16string& text, int& flags, std::u16string& log,
-                       int64_t sizeLimit = XML_NO_SIZE_LIMIT);
+                       int64_t sizeLimit = XML_NO_SIZE_LIMIT, bool* fromUtf8 = nullptr);
   static bool SaveFile(std::string_view path, std::u16string_view text, int& flags, std::u16string& log);
   static bool SaveFile(std::u16string_view path, std::u16string_view text, int& flags, std::u16string& log);
 

@@ -6,6 +6,10 @@
 
 #include "platform/strings/u16.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pavo::xml_detail {
 
 inline bool IsWs(char16_t c) { return c == 9 || c == 10 || c == 13 || c == 32; }
@@ -32,8 +36,19 @@ inline bool IsTagStart(char16_t c) {
   return (c >= u'A' && c <= u'Z') || c > 0x60 || c == u'_' || c == u':';
 }
 // Offset of the first unit from j that is a, b or c, or n when none is.
-// The runs searched in tags are short: a plain loop beats wider compares.
 inline int FindUnit(const char16_t* t, int j, int n, char16_t a, char16_t b, char16_t c) {
+#if defined(__SSE2__)
+  // Eight units a step while eight are left.
+  const __m128i va = _mm_set1_epi16(static_cast<short>(a));
+  const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
+  const __m128i vc = _mm_set1_epi16(static_cast<short>(c));
+  for (; n - j >= 8; j += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + j));
+    const __m128i hit =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, va), _mm_cmpeq_epi16(v, vb)), _mm_cmpeq_epi16(v, vc));
+    if (const int mask = _mm_movemask_epi8(hit)) return j + (__builtin_ctz(static_cast<unsigned>(mask)) >> 1);
+  }
+#endif
   for (; j < n; ++j) {
     const char16_t u = t[j];
     if (u == a || u == b || u == c) return j;

@@ -40,6 +40,9 @@ class CXmlTextFile {
   // A longer file is not opened for reading, and a write stops short of it
   // ("file_error", EFBIG).
   int64_t sizeLimit = XML_NO_SIZE_LIMIT;
+  // Set by ReadText when the text was decoded from UTF-8, which never gives
+  // a lone surrogate.
+  bool decodedUtf8 = false;
 
   // False makes writes use named temporary files, as on file systems without
   // unnamed ones (for tests).

@@ -47,6 +47,13 @@ class Backend {
   // Screen pixels; for a child, client pixels of its parent.
   virtual void setWindowRect(HWND window, const Rect& rect) = 0;
   virtual void showWindow(HWND window, bool visible) = 0;
+  // A picture of the window's size, filled with one colour, for the window
+  // to paint into and present (the toolkit may keep it where the display
+  // reads it without a copy).
+  virtual Bitmap createPicture(HWND window, int width, int height, COLORREF fill) {
+    (void)window;
+    return Bitmap::create(width, height, fill);
+  }
   // The window's new picture (window pixels), of which only `changed` differs
   // from the one before; shape holds the visible rectangles of a
   // colour-keyed window, nullptr for a plain one.

@@ -35,6 +35,9 @@ class Bitmap {
   // A new picture whose pixels are all transparent, for one about to be
   // drawn whole (no fill pass over memory that is written next anyway).
   static Bitmap blank(int width, int height);
+  // Takes over an ARGB32 image surface (its reference) and fills it with one
+  // colour; empty when the surface is none.
+  static Bitmap adopt(cairo_surface_t* surface, COLORREF fill);
   // Wraps pixels owned elsewhere (stride width * 4); they must outlive every copy.
   static Bitmap wrap(int width, int height, const std::uint32_t* pixels);
   // A picture of a known size whose pixels are made when first used: make
@@ -91,9 +94,10 @@ const char* fontFamilies();
 void StartFontLoading();
 
 // Canvases keep the layouts of the text they draw and measure for later
-// paints (the least recently used go past a bound); the same text in the
-// same font gives the same pixels either way. Dropped when the captions
-// change language, and by the test backend between tests.
+// paints (the least recently used go past a bound), and what text drawn in
+// a whole repaint left in its box over the pixels it found there; the same
+// text in the same font gives the same pixels either way. Dropped when the
+// captions change language, and by the test backend between tests.
 constexpr std::size_t kTextLayoutLimit = 1024;
 void DropTextLayouts();
 std::size_t TextLayoutCount();
@@ -182,6 +186,7 @@ class Canvas {
   COLORREF textColor_ = RGB(0, 0, 0);
   COLORREF bkColor_ = RGB(255, 255, 255);
   int bkMode_ = OPAQUE;
+  std::string drawnKey_;  // kept between draws for its room
 };
 
 // A colour-keyed picture stretched to width x height for its window: a

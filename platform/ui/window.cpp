@@ -216,7 +216,10 @@ void Window::paintNow() {
   if (!visible_ || rect_.IsEmpty()) return;
   if (!picture_.valid() || picture_.width() != rect_.Width() || picture_.height() != rect_.Height()) {
     // What the dialog leaves unpainted stays out of a keyed window's shape.
-    picture_ = Bitmap::create(rect_.Width(), rect_.Height(), hasKey_ ? key_ : RGB(0, 0, 0));
+    const COLORREF fill = hasKey_ ? key_ : RGB(0, 0, 0);
+    Backend* b = backend();
+    picture_ = b != nullptr ? b->createPicture(hwnd_, rect_.Width(), rect_.Height(), fill)
+                            : Bitmap::create(rect_.Width(), rect_.Height(), fill);
     if (!picture_.valid()) return;
     changed = GetClientRect();
   }

@@ -370,6 +370,13 @@ TEST_F(ProfileTest, RefusedFilesChangeNothing) {
          writeBytes(d / "f", utf16);
          return d / "f";
        }},
+      {"lone surrogate, UTF-16 without a mark", [](const fs::path& d) {
+         std::string utf16;
+         for (char ch : std::string("<PAVO><PredefinedCombo><List><x t1=\"#\"/></List></PredefinedCombo></PAVO>"))
+           utf16 += ch == '#' ? std::string("\x00\xdc", 2) : std::string{ch, '\0'};
+         writeBytes(d / "f", utf16);
+         return d / "f";
+       }},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);

@@ -99,6 +99,34 @@ TEST_F(TextFile, LoadDetectsTheEncoding) {
   }
 }
 
+// Only text decoded from UTF-8 is known to hold no lone surrogate; units
+// read as they stand, or converted from another encoding, may.
+TEST_F(TextFile, LoadTellsWhetherTheTextWasDecodedFromUtf8) {
+  const std::pair<std::string, bool> cases[] = {
+      {"\xEF\xBB\xBF<r/>", true},
+      {"<r>\xC3\xA9</r>", true},
+      {"h\xC3\xA9", true},  // found to be UTF-8
+      {"h\xE9\x80", false},  // not UTF-8: the ANSI code page
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r/>", false},
+      {std::string("\xFF\xFE<\0r\0/\0>\0", 10), false},
+      {std::string("<\0r\0/\0>\0", 8), false},  // UTF-16 without a mark
+      {"", false},
+  };
+  for (const auto& [bytes, utf8] : cases) {
+    Write("in.xml", bytes);
+    std::u16string text, log;
+    int flags = 0;
+    bool fromUtf8 = !utf8;
+    EXPECT_TRUE(CXmlDocument::LoadFile(Path("in.xml"), text, flags, log, XML_NO_SIZE_LIMIT, &fromUtf8)) << bytes;
+    EXPECT_EQ(fromUtf8, utf8) << bytes;
+  }
+  std::u16string text, log;
+  int flags = 0;
+  bool fromUtf8 = true;
+  EXPECT_FALSE(CXmlDocument::LoadFile(Path("none.xml"), text, flags, log, XML_NO_SIZE_LIMIT, &fromUtf8));
+  EXPECT_FALSE(fromUtf8);
+}
+
 TEST_F(TextFile, LoadConvertsTheDeclaredCodePage) {
   const std::pair<std::string, std::u16string> cases[] = {
       {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\x80\xE9</r>", u"<r>\u0080\u00E9</r>"},

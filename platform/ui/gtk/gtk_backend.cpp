@@ -193,6 +193,19 @@ void GtkBackend::showWindow(HWND hwnd, bool visible) {
   }
 }
 
+Bitmap GtkBackend::createPicture(HWND hwnd, int width, int height, COLORREF fill) {
+  NativeWindow* n = find(hwnd);
+  GdkWindow* gw = n != nullptr ? gtk_widget_get_window(n->area) : nullptr;
+  if (gw != nullptr && width > 0 && height > 0 && width <= 32767 && height <= 32767) {
+    // An image the X server reads from shared memory: drawing it on the
+    // window needs no copy into an upload buffer. Cairo waits for the server
+    // to have read it before anything draws into it again.
+    Bitmap shared = Bitmap::adopt(gdk_window_create_similar_image_surface(gw, CAIRO_FORMAT_ARGB32, width, height, 1), fill);
+    if (shared.valid()) return shared;
+  }
+  return Bitmap::create(width, height, fill);
+}
+
 void GtkBackend::present(HWND hwnd, const Bitmap& picture, const std::vector<Rect>* shape, const Rect& changed) {
   NativeWindow* n = find(hwnd);
   if (n == nullptr) return;

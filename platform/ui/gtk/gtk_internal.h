@@ -114,6 +114,8 @@ class GtkBackend final : public Backend, public ControlsBackend {
   void destroyWindow(HWND hwnd) override;
   void setWindowRect(HWND hwnd, const Rect& r) override;
   void showWindow(HWND hwnd, bool visible) override;
+  // In memory the X server shares, so a frame reaches it without a copy.
+  Bitmap createPicture(HWND hwnd, int width, int height, COLORREF fill) override;
   void present(HWND hwnd, const Bitmap& picture, const std::vector<Rect>* shape, const Rect& changed) override;
   void beginMoveDrag(HWND hwnd, Point screen) override;
   void beginResizeDrag(HWND hwnd, int hitCode, Point screen) override;
