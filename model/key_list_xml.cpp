@@ -2,6 +2,7 @@
 // IsAutoInterval=.. Delay=.. PlayMode=..> with one <x ID=.. t1=..> per item,
 // each holding the item's own <List>.
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 #include <span>
 #include <string_view>
@@ -35,21 +36,41 @@ bool takeItems(int depth, std::size_t size, std::size_t growth, long long& budge
   return true;
 }
 
+// The numbers of the last "List" start tag read, by its text: nearly every
+// item's own list is written with the same tag, whose numbers are then read
+// once.
+struct ListTagMemo {
+  const char16_t* tag = nullptr;
+  std::size_t length = 0;
+  int field[std::size(kListFields)] = {};
+};
+
 // Reads the next "List" among the siblings at the document's position into
 // list; depth counts the lists around it, the outermost being 1. False when
 // the text is beyond the reader's limits.
-bool readList(CXmlDocument& doc, CKeyList& list, int depth, long long& budget) {
+bool readList(CXmlDocument& doc, CKeyList& list, int depth, long long& budget, ListTagMemo& memo) {
   list.Clear();
   if (!doc.FindElement(u"List")) return true;
-  std::u16string_view v[std::size(kListFields)];
-  doc.GetRawAttributesAt(doc.currentPos, kListNames, v);
-  list.SizeOfView = number(v[0]);
-  list.ViewStartAt = number(v[1]);
-  list.CursorPos = number(v[2]);
-  list.Cycles = number(v[3]);
-  list.IsAutoInterval = number(v[4]) != 0;
-  list.Delay = number(v[5]);
-  list.PlayMode = number(v[6]);
+  const XmlElementRecord& r = doc.records[doc.currentPos];
+  const bool inText = r.start >= 0 && r.startTagLength > 0 &&
+                      static_cast<std::size_t>(r.start) + static_cast<std::size_t>(r.startTagLength) <=
+                          doc.documentText.size();
+  const std::size_t length = inText ? static_cast<std::size_t>(r.startTagLength) : 0;
+  const char16_t* tag = doc.documentText.data() + (inText ? r.start : 0);
+  if (!length || length != memo.length || std::memcmp(tag, memo.tag, length * sizeof(char16_t)) != 0) {
+    std::u16string_view v[std::size(kListFields)];
+    doc.GetRawAttributesAt(doc.currentPos, kListNames, v);
+    for (std::size_t i = 0; i < std::size(kListFields); ++i) memo.field[i] = number(v[i]);
+    memo.tag = tag;
+    memo.length = length;
+  }
+  list.SizeOfView = memo.field[0];
+  list.ViewStartAt = memo.field[1];
+  list.CursorPos = memo.field[2];
+  list.Cycles = memo.field[3];
+  list.IsAutoInterval = memo.field[4] != 0;
+  list.Delay = memo.field[5];
+  list.PlayMode = memo.field[6];
   if (!doc.IntoElement()) return true;
   // Room for the items at once, as many as the list has children (within
   // the item limit).
@@ -83,7 +104,7 @@ bool readList(CXmlDocument& doc, CKeyList& list, int depth, long long& budget) {
     sub.SizeOfView = list.SizeOfView;
     sub.Clear();
     if (doc.IntoElement()) {
-      const bool ok = readList(doc, sub, depth + 1, budget);
+      const bool ok = readList(doc, sub, depth + 1, budget, memo);
       doc.OutOfElement();
       if (!ok) return false;
     }
@@ -122,4 +143,7 @@ bool CKeyList::ReadXml(CXmlDocument& doc) {
   return ReadXml(doc, budget);
 }
 
-bool CKeyList::ReadXml(CXmlDocument& doc, long long& budget) { return readList(doc, *this, 1, budget); }
+bool CKeyList::ReadXml(CXmlDocument& doc, long long& budget) {
+  ListTagMemo memo;
+  return readList(doc, *this, 1, budget, memo);
+}

@@ -418,10 +418,20 @@ struct ParsedNode {
   bool empty;
 };
 
+// The last long start tag scanned: a tag with the same text, as a program
+// writes many, ends at the same offset in the same scan state, so it is
+// compared instead of scanned.
+struct TagMemo {
+  static constexpr int kMinLength = 32;
+  int start = 0;
+  int length = 0;  // 0: none
+  int state = 0;
+};
+
 // The nodes a document is mostly made of (text, start tags, end tags) read
 // from s as NextNode reads them, without its log; false for any other node
 // and for a tag that the text ends inside, which NextNode then reads.
-inline bool QuickNode(const char16_t* t, int n, int s, ParsedNode& node) {
+inline bool QuickNode(const char16_t* t, int n, int s, ParsedNode& node, TagMemo& memo) {
   if (s >= n) return false;
   node.start = s;
   node.empty = false;
@@ -438,9 +448,17 @@ inline bool QuickNode(const char16_t* t, int n, int s, ParsedNode& node) {
     node.nameStart = s + 1;
     node.nameEnd = TagNameEnd(t, n, s + 1);
     int state = kOut;
-    // A tag that ends with its name needs no scan.
-    const int e = node.nameEnd < n && t[node.nameEnd] == u'>' ? node.nameEnd
-                                                               : ScanTagFrom<false>(t, n, node.nameEnd, state);
+    int e;
+    if (node.nameEnd < n && t[node.nameEnd] == u'>') {
+      e = node.nameEnd;  // a tag that ends with its name needs no scan
+    } else if (memo.length && memo.length <= n - s && t[s + memo.length - 1] == u'>' &&
+               std::memcmp(t + s, t + memo.start, static_cast<size_t>(memo.length) * sizeof(char16_t)) == 0) {
+      e = s + memo.length - 1;
+      state = memo.state;
+    } else {
+      e = ScanTagFrom<false>(t, n, node.nameEnd, state);
+      if (e < n && e + 1 - s >= TagMemo::kMinLength) memo = {s, e + 1 - s, state};
+    }
     if (e >= n) return false;
     node.empty = EndsEmpty(t, node.nameEnd, e, state);
     node.kind = XML_NODE_ELEMENT;
@@ -687,8 +705,9 @@ int CXmlDocument::ParseElements(XmlCursor& cur) {
   const int n = cur.length;
   int pos = cur.pos;
   ParsedNode node;
+  TagMemo memo;
   for (;;) {
-    if (!QuickNode(t, n, pos, node)) {
+    if (!QuickNode(t, n, pos, node, memo)) {
       cur.pos = pos;
       node.kind = NextNode(cur, info);
       node.start = info.start;

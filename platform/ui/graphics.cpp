@@ -262,6 +262,74 @@ class LayoutCache {
   unsigned serial_ = 0;
 };
 
+// Text drawn over the same pixels comes out the same, and a full repaint
+// draws each caption over the same picture every time: a caption met a second
+// time keeps the pixels of its box as it found them and as it left them, and
+// a later draw that finds the same pixels there copies its result back instead
+// of compositing the glyphs again. Entries are found by everything the drawing
+// depends on but the pixels: box, picture size, format, font, colours, text.
+class DrawnTextCache {
+ public:
+  struct Entry {
+    Rect box;
+    int height = 0;                            // what the draw returned, in target pixels
+    std::vector<std::uint32_t> before, after;  // empty until met a second time
+  };
+  static constexpr std::size_t kBytes = 8u << 20;
+  static constexpr std::size_t kEntries = 4096;
+  // Boxes larger than this are drawn each time.
+  static constexpr long kLargestBox = 128 * 1024;
+
+  // The entry of key, most recently used now; fresh when it is new. A
+  // context given other font options draws anew.
+  Entry& find(unsigned serial, std::string_view key, bool& fresh) {
+    if (serial != serial_) {
+      clear();
+      serial_ = serial;
+    }
+    if (auto it = index_.find(key); it != index_.end()) {
+      order_.splice(order_.begin(), order_, it->second);
+      fresh = false;
+      return it->second->entry;
+    }
+    order_.push_front(Node{std::string(key), Entry{}});
+    index_.emplace(order_.front().key, order_.begin());
+    fresh = true;
+    trim();
+    return order_.front().entry;
+  }
+  // The most recently found entry was given its pixels.
+  void kept(std::size_t oldBytes) {
+    const Entry& e = order_.front().entry;
+    bytes_ = bytes_ - oldBytes + (e.before.size() + e.after.size()) * sizeof(std::uint32_t);
+    trim();
+  }
+  void clear() {
+    index_.clear();
+    order_.clear();
+    bytes_ = 0;
+  }
+
+ private:
+  struct Node {
+    std::string key;
+    Entry entry;
+  };
+  // The least recently used go; the most recent stays.
+  void trim() {
+    while (order_.size() > 1 && (bytes_ > kBytes || order_.size() > kEntries)) {
+      const Entry& e = order_.back().entry;
+      bytes_ -= (e.before.size() + e.after.size()) * sizeof(std::uint32_t);
+      index_.erase(order_.back().key);
+      order_.pop_back();
+    }
+  }
+  std::list<Node> order_;
+  std::unordered_map<std::string_view, std::list<Node>::iterator> index_;
+  std::size_t bytes_ = 0;
+  unsigned serial_ = 0;
+};
+
 // The font descriptions and the pango context are made once, on first use;
 // the mutex guards them and the layouts made from them.
 struct FontCache {
@@ -269,6 +337,7 @@ struct FontCache {
   PangoContext* context = nullptr;
   PangoFontDescription* fonts[kFontCount] = {};
   LayoutCache layouts;
+  DrawnTextCache drawn;
   FontCache() {
     context = pango_font_map_create_context(pango_cairo_font_map_get_default());
     cairo_font_options_t* options = cairo_font_options_create();
@@ -396,6 +465,34 @@ void Canvas::copy(int x, int y, int w, int h, const Bitmap& src, int sx, int sy)
   int l = std::max(sx, 0), t = std::max(sy, 0);
   int r = std::min(sx + w, src.width()), b = std::min(sy + h, src.height());
   if (r <= l || b <= t) return;
+  cairo_surface_t* surface = target_.surface();
+  cairo_surface_t* from = src.surface();
+  if (from != surface && cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32 &&
+      cairo_image_surface_get_format(from) == CAIRO_FORMAT_ARGB32) {
+    // Between two ARGB32 pictures a copy is their rows, as cairo would copy
+    // them: moved straight, within the target and the clip.
+    Rect d{std::max(x + (l - sx), 0), std::max(y + (t - sy), 0), std::min(x + (r - sx), target_.width()),
+           std::min(y + (b - sy), target_.height())};
+    if (clipped_) {
+      d = {std::max(d.left, clip_.left), std::max(d.top, clip_.top), std::min(d.right, clip_.right),
+           std::min(d.bottom, clip_.bottom)};
+    }
+    if (d.right <= d.left || d.bottom <= d.top) return;
+    const auto* fromData = reinterpret_cast<const unsigned char*>(src.pixels());
+    const int fromStride = src.stride();
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const std::size_t rowBytes = static_cast<std::size_t>(d.Width()) * sizeof(std::uint32_t);
+    for (int row = d.top; row < d.bottom; ++row) {
+      std::memcpy(data + static_cast<std::ptrdiff_t>(row) * stride + static_cast<std::ptrdiff_t>(d.left) * 4,
+                  fromData + static_cast<std::ptrdiff_t>(row - y + sy) * fromStride +
+                      static_cast<std::ptrdiff_t>(d.left - x + sx) * 4,
+                  rowBytes);
+    }
+    cairo_surface_mark_dirty_rectangle(surface, d.left, d.top, d.Width(), d.Height());
+    return;
+  }
   cairo_save(cr_);
   cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_surface(cr_, src.surface(), x - sx, y - sy);
@@ -553,6 +650,62 @@ int Canvas::DrawText(const std::u16string& text, const Rect& given, UINT format)
   }
   FontCache& cache = fontCache();
   std::lock_guard<std::mutex> lock(cache.mutex);
+  const int font = scaledFont(font_, scale_);
+  auto drawnHeight = [this](int total) {
+    return scale_ == 1.0f ? total : static_cast<int>(static_cast<float>(total) / scale_);
+  };
+  // Only unclipped draws into ARGB32 pictures keep what they leave: the
+  // canvas's clip is not part of what an entry is found by.
+  DrawnTextCache::Entry* keep = nullptr;
+  std::size_t keptBytes = 0;
+  cairo_surface_t* surface = target_.surface();
+  const Rect box{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, target_.width()),
+                 std::min(r.bottom, target_.height())};
+  const bool keepable = !clipped_ && (format & DT_NOCLIP) == 0 && !box.IsEmpty() &&
+                        static_cast<long>(box.Width()) * box.Height() <= DrawnTextCache::kLargestBox &&
+                        cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32;
+  if (keepable) {
+    std::string& key = drawnKey_;
+    key.clear();
+    const std::uint32_t head[] = {static_cast<std::uint32_t>(r.left),  static_cast<std::uint32_t>(r.top),
+                                  static_cast<std::uint32_t>(r.right), static_cast<std::uint32_t>(r.bottom),
+                                  static_cast<std::uint32_t>(target_.width()),
+                                  static_cast<std::uint32_t>(target_.height()),
+                                  format,
+                                  static_cast<std::uint32_t>(font),
+                                  textColor_,
+                                  bkColor_,
+                                  static_cast<std::uint32_t>(bkMode_)};
+    key.append(reinterpret_cast<const char*>(head), sizeof head);
+    key.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
+    bool fresh = false;
+    DrawnTextCache::Entry& e = cache.drawn.find(pango_context_get_serial(cache.context), key, fresh);
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const std::size_t rowBytes = static_cast<std::size_t>(box.Width()) * sizeof(std::uint32_t);
+    auto row = [&](int y) { return data + static_cast<std::ptrdiff_t>(y) * stride + box.left * 4; };
+    if (!fresh && !e.before.empty() && e.box == box) {
+      bool same = true;
+      for (int y = box.top; same && y < box.bottom; ++y)
+        same = std::memcmp(row(y), e.before.data() + static_cast<std::size_t>(y - box.top) * box.Width(), rowBytes) == 0;
+      if (same) {
+        for (int y = box.top; y < box.bottom; ++y)
+          std::memcpy(row(y), e.after.data() + static_cast<std::size_t>(y - box.top) * box.Width(), rowBytes);
+        cairo_surface_mark_dirty_rectangle(surface, box.left, box.top, box.Width(), box.Height());
+        return drawnHeight(e.height);
+      }
+    }
+    if (!fresh) {
+      // Met again: this draw keeps its pixels.
+      keptBytes = (e.before.size() + e.after.size()) * sizeof(std::uint32_t);
+      e.box = box;
+      e.before.resize(static_cast<std::size_t>(box.Width()) * box.Height());
+      for (int y = box.top; y < box.bottom; ++y)
+        std::memcpy(e.before.data() + static_cast<std::size_t>(y - box.top) * box.Width(), row(y), rowBytes);
+      keep = &e;
+    }
+  }
   cairo_save(cr_);
   cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GRAY);
   if ((format & DT_NOCLIP) == 0) {
@@ -575,7 +728,6 @@ int Canvas::DrawText(const std::u16string& text, const Rect& given, UINT format)
   const PangoAlignment wrapAlign = align == DT_CENTER  ? PANGO_ALIGN_CENTER
                                    : align == DT_RIGHT ? PANGO_ALIGN_RIGHT
                                                        : PANGO_ALIGN_LEFT;
-  const int font = scaledFont(font_, scale_);
   const int wrapWidth = wrap ? std::max(r.Width(), 1) : 0;
 
   int total = 0;
@@ -613,7 +765,19 @@ int Canvas::DrawText(const std::u16string& text, const Rect& given, UINT format)
     g_object_unref(p.layout);
   }
   cairo_restore(cr_);
-  return scale_ == 1.0f ? total : static_cast<int>(static_cast<float>(total) / scale_);
+  if (keep != nullptr) {
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    keep->after.resize(keep->before.size());
+    for (int y = box.top; y < box.bottom; ++y)
+      std::memcpy(keep->after.data() + static_cast<std::size_t>(y - box.top) * box.Width(),
+                  data + static_cast<std::ptrdiff_t>(y) * stride + box.left * 4,
+                  static_cast<std::size_t>(box.Width()) * sizeof(std::uint32_t));
+    keep->height = total;
+    cache.drawn.kept(keptBytes);
+  }
+  return drawnHeight(total);
 }
 
 void DropTextLayouts() {
@@ -621,6 +785,7 @@ void DropTextLayouts() {
   FontCache& cache = fontCache();
   std::lock_guard<std::mutex> lock(cache.mutex);
   cache.layouts.clear();
+  cache.drawn.clear();
 }
 
 std::size_t TextLayoutCount() {

@@ -91,9 +91,10 @@ int fontPixelHeight(int index);
 const char* fontFamilies();
 
 // Canvases keep the layouts of the text they draw and measure for later
-// paints (the least recently used go past a bound); the same text in the
-// same font gives the same pixels either way. Dropped when the captions
-// change language, and by the test backend between tests.
+// paints (the least recently used go past a bound), and what text drawn in
+// a whole repaint left in its box over the pixels it found there; the same
+// text in the same font gives the same pixels either way. Dropped when the
+// captions change language, and by the test backend between tests.
 constexpr std::size_t kTextLayoutLimit = 1024;
 void DropTextLayouts();
 std::size_t TextLayoutCount();
@@ -182,6 +183,7 @@ class Canvas {
   COLORREF textColor_ = RGB(0, 0, 0);
   COLORREF bkColor_ = RGB(255, 255, 255);
   int bkMode_ = OPAQUE;
+  std::string drawnKey_;  // kept between draws for its room
 };
 
 // A colour-keyed picture stretched to width x height for its window: a

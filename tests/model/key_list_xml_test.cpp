@@ -70,6 +70,30 @@ TEST(KeyListXml, PlacesItemsByTheirId) {
   EXPECT_EQ(list.subLists[2].GetItem(0), u"in");
 }
 
+// Item lists whose start tags are alike, nearly alike (one digit apart, the
+// same length) or written otherwise each read as their own text says.
+TEST(KeyListXml, ListsWithTagsAlikeReadEachTheirOwn) {
+  CKeyList list = readText(
+      u"<List SizeOfView=\"9\" Delay=\"30\">"
+      u"<x ID=\"0\"><List SizeOfView=\"9\" Delay=\"30\"/></x>"
+      u"<x ID=\"1\"><List SizeOfView=\"9\" Delay=\"31\"/></x>"
+      u"<x ID=\"2\"><List SizeOfView=\"9\" Delay=\"31\"/></x>"
+      u"<x ID=\"3\"><List SizeOfView=\"8\" Delay=\"31\"><x t1=\"in\"><List SizeOfView=\"8\" Delay=\"31\"/></x></List></x>"
+      u"<x ID=\"4\"><List SizeOfView=\"9\"  Delay=\"30\"/></x>"
+      u"<x ID=\"5\"><List SizeOfView=\"9\" Delay=\"&#51;0\"/></x>"
+      u"</List>");
+  const int sizeOfView[] = {9, 9, 9, 8, 9, 9};
+  const int delay[] = {30, 31, 31, 31, 30, 30};
+  ASSERT_EQ(list.Count(), 6);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(list.subLists[i].SizeOfView, sizeOfView[i]) << i;
+    EXPECT_EQ(list.subLists[i].Delay, delay[i]) << i;
+  }
+  ASSERT_EQ(list.subLists[3].Count(), 1);
+  EXPECT_EQ(list.subLists[3].subLists[0].SizeOfView, 8);
+  EXPECT_EQ(list.subLists[3].subLists[0].Delay, 31);
+}
+
 TEST(KeyListXml, MissingListClearsAndKeepsTheView) {
   CKeyList list = makeList(6, {u"a"});
   list.Delay = 99;

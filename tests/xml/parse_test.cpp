@@ -97,6 +97,38 @@ TEST(Parse, NodeKindsAndLengths) {
   }
 }
 
+// Long start tags repeated as a program writes them, and ones a unit apart:
+// each reads as NextNode reads it alone, length and emptiness alike.
+TEST(Parse, RepeatedLongTagsReadAsEachAlone) {
+  const std::string quoted = "<item name=\"a long value > with a bracket\" n=\"1\"/>";
+  const std::string unquoted = "<item name=a-long-unquoted-value-ending-in n=1/>";
+  const std::string spaced = "<item name=a-long-unquoted-value-ending-in n=1 />";
+  const std::string open = "<item name=\"a long value > with a bracket\" n=\"1\">";
+  const std::string cases[] = {
+      "<r>" + quoted + quoted + quoted + "</r>",
+      "<r>" + unquoted + unquoted + spaced + unquoted + "</r>",
+      "<r>" + open + "</item>" + open + quoted + open + "</item></r>",
+      "<r>" + quoted + quoted.substr(0, quoted.size() - 2) + "x\"/>" + quoted + "</r>",
+      "<r>" + quoted + quoted.substr(0, quoted.size() - 1),
+  };
+  for (const std::string& text : cases) {
+    CXmlDocument doc(U(text));
+    EXPECT_EQ(CheckLinks(doc), "") << text;
+    for (int e = 1; e < doc.usedRecords; ++e) {
+      const XmlElementRecord& r = doc.records[e];
+      XmlCursor cur;
+      cur.text = doc.documentText.data();
+      cur.length = static_cast<int>(doc.documentText.size());
+      cur.pos = r.start;
+      XmlNodeInfo info;
+      ASSERT_EQ(CXmlDocument::NextNode(cur, info), XML_NODE_ELEMENT) << text << " @" << r.start;
+      EXPECT_EQ(r.startTagLength, info.length) << text << " @" << r.start;
+      const bool empty = r.endTagLength == 0 && !(r.flags & XML_RECORD_UNENDED);
+      EXPECT_EQ(empty, info.emptyElement) << text << " @" << r.start;
+    }
+  }
+}
+
 TEST(Parse, UnendedElementLeavesItsChildrenToItsParent) {
   CXmlDocument doc(u"<a><b><c/></a>");
   ASSERT_EQ(doc.usedRecords, 4);

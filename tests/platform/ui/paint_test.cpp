@@ -248,7 +248,7 @@ TEST(Text, HangulAndChineseFallBackToFontsThatHoldThem) {
 
 // Texts as the dialogs draw them: one line, centred, several lines, wrapped,
 // single lines placed vertically, Hangul and Chinese, at scales 1 and 1.5.
-void drawSampleTexts(const Bitmap& target, float scale) {
+void drawSampleTexts(const Bitmap& target, float scale, bool clipped = false) {
   struct Case {
     const char16_t* text;
     Rect box;
@@ -264,6 +264,7 @@ void drawSampleTexts(const Bitmap& target, float scale) {
       {u"기본키 설정 读写进度", {2, 102, 120, 140}, DT_LEFT, 15},
   };
   Canvas dc(target);
+  if (clipped) dc.ClipTo({0, 0, target.width() / 2, target.height()});
   dc.SetScale(scale);
   dc.SetTextColor(RGB(250, 240, 200));
   for (const Case& c : cases) {
@@ -298,6 +299,89 @@ TEST(Text, KeptLayoutsDrawWhatFreshOnesDraw) {
   }
   DropTextLayouts();
   EXPECT_EQ(TextLayoutCount(), 0u);
+}
+
+// Drawing a caption again where it finds the pixels it found before gives what
+// a first draw gives, and so does drawing it over other pixels, in another
+// place, in another picture size or clipped.
+TEST(Text, DrawnAgainOverTheSameOrOtherPixelsDrawsWhatAFirstDrawDoes) {
+  struct Ground {
+    COLORREF fill;
+    Point spot;  // one pixel of another colour, inside a caption's box (-1: none)
+    int width;
+    bool clipped;
+  };
+  const Ground grounds[] = {
+      {RGB(20, 30, 40), {-1, -1}, 200, false}, {RGB(20, 30, 40), {30, 10}, 200, false},
+      {RGB(20, 30, 40), {150, 60}, 200, false}, {RGB(20, 30, 40), {190, 60}, 200, false},
+      {RGB(60, 60, 60), {-1, -1}, 200, false},
+      {RGB(20, 30, 40), {-1, -1}, 210, false}, {RGB(20, 30, 40), {-1, -1}, 200, true},
+  };
+  auto draw = [](const Ground& g, float scale) {
+    const int w = static_cast<int>(g.width * scale), h = static_cast<int>(150 * scale);
+    Bitmap b = Bitmap::create(w, h, g.fill);
+    if (g.spot.x >= 0) {
+      Canvas dc(b);
+      dc.FillSolidRect({g.spot.x, g.spot.y, g.spot.x + 1, g.spot.y + 1}, RGB(255, 0, 0));
+    }
+    drawSampleTexts(b, scale, g.clipped);
+    return b;
+  };
+  for (float scale : {1.0f, 1.5f}) {
+    std::vector<Bitmap> first;
+    for (const Ground& g : grounds) {
+      DropTextLayouts();
+      first.push_back(draw(g, scale));
+    }
+    // Each ground several times over, the grounds taking turns.
+    DropTextLayouts();
+    for (int round = 0; round < 3; ++round) {
+      for (std::size_t i = 0; i < std::size(grounds); ++i)
+        EXPECT_EQ(pavo::testing::differingPixels(draw(grounds[i], scale), first[i]), 0)
+            << "scale " << scale << " ground " << i << " round " << round;
+    }
+  }
+  DropTextLayouts();
+}
+
+// Copies are pixel for pixel, alpha too, within the source, the picture and
+// the clip.
+TEST(Drawing, CopiesKeepToTheSourceThePictureAndTheClip) {
+  struct Case {
+    Rect to;  // x, y, x + w, y + h of the copy
+    Point from;
+    Rect clip;  // empty: none
+  };
+  const Case cases[] = {
+      {{0, 0, 20, 15}, {0, 0}, {}},     {{3, 2, 11, 9}, {4, 1}, {}},       {{-4, -3, 9, 8}, {0, 0}, {}},
+      {{12, 8, 30, 30}, {2, 2}, {}},    {{2, 2, 14, 12}, {-3, -2}, {}},    {{1, 1, 19, 14}, {9, 7}, {}},
+      {{0, 0, 20, 15}, {0, 0}, {5, 4, 12, 30}}, {{2, 2, 18, 14}, {1, 1}, {30, 30, 40, 40}},
+  };
+  const int sw = 16, sh = 12;
+  // Every pixel its own, the top rows half transparent (premultiplied).
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < sh; ++y)
+    for (int x = 0; x < sw; ++x)
+      pixels.push_back(y < 3 ? 0x80000000u | static_cast<std::uint32_t>(x * 8 << 8 | y * 9)
+                             : 0xFF000000u | static_cast<std::uint32_t>(x * 15 << 16 | y * 20 << 8 | 7));
+  const Bitmap source = Bitmap::wrap(sw, sh, pixels.data());
+  for (const Case& c : cases) {
+    Bitmap b = Bitmap::create(20, 15, RGB(9, 9, 9));
+    {
+      Canvas dc(b);
+      if (!c.clip.IsEmpty()) dc.ClipTo(c.clip);
+      dc.BitBlt(c.to.left, c.to.top, c.to.Width(), c.to.Height(), source, c.from.x, c.from.y);
+    }
+    for (int y = 0; y < 15; ++y) {
+      for (int x = 0; x < 20; ++x) {
+        const int fx = x - c.to.left + c.from.x, fy = y - c.to.top + c.from.y;
+        const bool copied = c.to.PtInRect({x, y}) && fx >= 0 && fy >= 0 && fx < sw && fy < sh &&
+                            (c.clip.IsEmpty() || c.clip.PtInRect({x, y}));
+        ASSERT_EQ(b.pixel(x, y), copied ? source.pixel(fx, fy) : pixelFromColor(RGB(9, 9, 9)))
+            << c.to.left << "," << c.to.top << " at " << x << "," << y;
+      }
+    }
+  }
 }
 
 // Solid rectangles are exact: inside the picture and the clip, whole pixels.
