@@ -71,6 +71,7 @@ class CRixDlg : public CSkinnedDialog {
   void BeforeItems(pavo::ui::Canvas& mem) override;
   void DrawItem(pavo::ui::Canvas& mem, CSkinItem& item) override;
   void AfterItems(pavo::ui::Canvas& mem) override;
+  void OnFramed() override;
   // The panel follows the key under the pointer, whatever the key looks like.
   bool HoverChangesLook(const CSkinItem&) const override { return true; }
 
