@@ -166,6 +166,15 @@ void CRixDlg::DrawItem(Canvas& mem, CSkinItem& item) {
     hoveredKey_ = item.value;
 }
 
+// The module's background and pressed pictures are not read any more: they
+// are given back, and stand-ins of their size take their place (drawn again
+// only if something asks for their pixels, as a language switch does).
+void CRixDlg::OnFramed() {
+  if (theApp.StandInMainPictures(theConfig.deviceType, theConfig.language) &&
+      StandInOriginals(theApp.mainBitmaps[0], theApp.mainBitmaps[2]))
+    theApp.ReleaseMainPictures(theConfig.deviceType, theConfig.language);
+}
+
 void CRixDlg::AfterItems(Canvas&) {
   std::u16string text = PanelText(hoveredKey_);
   if (text != infoEdit.GetWindowText()) infoEdit.SetWindowText(text);

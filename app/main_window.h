@@ -69,6 +69,7 @@ class CRixDlg : public CSkinnedDialog {
   // Every item's drawing starts with its standard look.
   bool DrawsStandardLookFirst(const CSkinItem&) const override { return true; }
   void AfterItems(pavo::ui::Canvas& mem) override;
+  void OnFramed() override;
   // The panel follows the key under the pointer, whatever the key looks like.
   bool HoverChangesLook(const CSkinItem&) const override { return true; }
 

@@ -81,6 +81,22 @@ bool CRixApp::LoadMainBitmaps(int deviceType, const std::string& language) {
   return true;
 }
 
+bool CRixApp::StandInMainPictures(int deviceType, const std::string& language) {
+  const pavo::layout::BitmapIds ids = pavo::layout::mainBitmapIds(deviceType);
+  Bitmap background = resourceModule.deferredBitmap(ids.background, language);
+  Bitmap pressed = resourceModule.deferredBitmap(ids.pressed, language);
+  if (!background.valid() || !pressed.valid()) return false;
+  mainBitmaps[0] = background;
+  mainBitmaps[2] = pressed;
+  return true;
+}
+
+void CRixApp::ReleaseMainPictures(int deviceType, const std::string& language) {
+  const pavo::layout::BitmapIds ids = pavo::layout::mainBitmapIds(deviceType);
+  resourceModule.release(ids.background, language);
+  resourceModule.release(ids.pressed, language);
+}
+
 void CRixApp::FreeSkin() {
   for (Bitmap& b : mainBitmaps) b = Bitmap();
   for (auto& page : keyMapPageBitmaps)

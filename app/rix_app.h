@@ -37,6 +37,13 @@ class CRixApp {
   // language (background and pressed drawn now, hover when first used);
   // false, the pictures kept, when one is missing.
   bool LoadMainBitmaps(int deviceType, const std::string& language);
+  // The main window's background and pressed pictures as stand-ins of their
+  // size, drawn only when first used; false, the pictures kept, when one is
+  // missing.
+  bool StandInMainPictures(int deviceType, const std::string& language);
+  // Lets the skin module free its background and pressed pictures of the
+  // main window, once no bitmap taken of them is left (stand-ins may stay).
+  void ReleaseMainPictures(int deviceType, const std::string& language);
 
   pavo::ui::SkinModule resourceModule;
   pavo::ui::Bitmap mainBitmaps[3];

@@ -190,6 +190,17 @@ void CSkinnedDialog::PrepareFrame() {
                                         [hover, atScale] { return atScale(hover); });
   // Only the background puts the key into the window; the hooks draw inside.
   SetShape(std::make_shared<const std::vector<Rect>>(colorKeyShape(framedBackground_, colourKey_)));
+  if (s != 1.0f) OnFramed();
+}
+
+bool CSkinnedDialog::StandInOriginals(const Bitmap& background, const Bitmap& pressed) {
+  auto sameSize = [](const Bitmap& a, const Bitmap& b) {
+    return a.valid() && b.valid() && a.width() == b.width() && a.height() == b.height();
+  };
+  if (!sameSize(background, background_) || !sameSize(pressed, pressed_)) return false;
+  background_ = background;
+  pressed_ = pressed;
+  return true;
 }
 
 void CSkinnedDialog::OnPaint(Canvas& dc) {

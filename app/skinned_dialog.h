@@ -68,6 +68,14 @@ class CSkinnedDialog : public pavo::ui::Dialog {
   virtual void UpdateItems() {}
   // After the items.
   virtual void AfterItems(pavo::ui::Canvas& mem) { (void)mem; }
+  // The pictures at the window's size have just been made, at a scale other
+  // than 1: from now on every copy from the background and pressed pictures
+  // comes from those.
+  virtual void OnFramed() {}
+  // Stand-ins of the same size (deferred pictures, drawn only if asked for)
+  // in place of the background and pressed pictures, their versions at the
+  // window's size kept; false, nothing changed, for other sizes.
+  bool StandInOriginals(const pavo::ui::Bitmap& background, const pavo::ui::Bitmap& pressed);
 
   void DrawStandardItem(pavo::ui::Canvas& mem, CSkinItem& item);
   // The first active item under a client point, or nullptr.

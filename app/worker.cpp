@@ -58,7 +58,7 @@ int CWorker::Unjoined() { return g_unjoined.load(); }
 bool CWorker::Pause(int ms) {
   if (stop_.load()) return false;
   if (PauseFunction pause = g_pause.load()) {
-    pause(ms);
+    pause(ms, stop_);
     return !stop_.load();
   }
   std::unique_lock<std::mutex> lock(mutex_);

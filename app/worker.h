@@ -44,9 +44,9 @@ class CExchangeScope {
 
 class CWorker {
  public:
-  // The pause between the steps of a job; replaceable for tests. The real
-  // one waits on the worker's stop signal.
-  using PauseFunction = void (*)(int ms);
+  // The pause between the steps of a job; replaceable for tests. It ends
+  // early once stop is set: the real one waits on the worker's stop signal.
+  using PauseFunction = void (*)(int ms, const std::atomic<bool>& stop);
   static PauseFunction SetPauseFunction(PauseFunction pause);
 
   CWorker() = default;

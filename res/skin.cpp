@@ -108,4 +108,13 @@ bool findBitmap(int id, const char* language, int* width, int* height, const std
   return true;
 }
 
+void releaseBitmap(int id, const char* language) {
+  Registry& r = registry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  auto it = r.entries.find(id);
+  if (it == r.entries.end()) return;
+  Entry& e = it->second;
+  e.pixels.erase(e.hasWords() ? wordsOf(language) : "");
+}
+
 }  // namespace pavo::res

@@ -1,10 +1,22 @@
 #include "platform/ui/clock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
 
 namespace pavo::ui {
+
+// Nothing wakes a plain sleep: the flag is looked at between short ones.
+void Clock::sleepUnless(std::uint32_t ms, const std::atomic<bool>& stop) {
+  constexpr std::uint32_t kStepMs = 10;
+  for (std::uint32_t left = ms; left > 0 && !stop.load();) {
+    const std::uint32_t step = std::min(left, kStepMs);
+    sleep(step);
+    left -= step;
+  }
+}
+
 namespace {
 
 class SystemClock final : public Clock {

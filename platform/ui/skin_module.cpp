@@ -30,6 +30,7 @@ bool SkinModule::load(const std::string& folder) {
     handle_ = nullptr;
     return false;
   }
+  release_ = reinterpret_cast<Release>(dlsym(handle_, kSkinReleasePoint));
   error_.clear();
   return true;
 }
@@ -63,8 +64,13 @@ Bitmap SkinModule::deferredBitmap(int id, const std::string& language) {
   return Bitmap::deferred(width, height, [this, id, language] { return bitmap(id, language); });
 }
 
+void SkinModule::release(int id, const std::string& language) {
+  if (release_ != nullptr) release_(id, language.c_str());
+}
+
 void SkinModule::unload() {
   entry_ = nullptr;
+  release_ = nullptr;
   if (handle_ != nullptr) dlclose(handle_);
   handle_ = nullptr;
 }

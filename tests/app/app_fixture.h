@@ -31,7 +31,8 @@ class AppTest : public ::testing::Test {
     useKeyboard("503a");
     theConfig.device.__closeDev();
     pavo::msg::setSink(&pavo::ui::PostMessage);
-    previousPause_ = CTransferWorker::SetPauseFunction([](int ms) { pavo::ui::Sleep(static_cast<std::uint32_t>(ms)); });
+    previousPause_ = CTransferWorker::SetPauseFunction(
+        [](int ms, const std::atomic<bool>& stop) { pavo::ui::SleepUnless(static_cast<std::uint32_t>(ms), stop); });
     previousAppPause_ = theApp.pause;
     theApp.pause = [this](int ms) { pauses.push_back(ms); };
     theConfig.InitTables();

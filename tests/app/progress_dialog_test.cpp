@@ -6,8 +6,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "app/main_window.h"
@@ -269,6 +272,27 @@ TEST_F(Progress, EachWorkerPostsToItsOwnWindow) {
   ui.onModal([&](Dialog& d) { EXPECT_NE(d.GetSafeHwnd(), first); });
   EXPECT_EQ(dlg.DoModal(), IDOK);
   EXPECT_EQ(dlg.percent, 100);
+}
+
+// A dialog ended while its worker pauses joins the worker on the thread that
+// moves the virtual clock: the stop must end the pause without the clock.
+TEST_F(Progress, AStopEndsAWorkersPauseWithoutTheClockMoving) {
+  prepare(1);
+  auto worker = std::make_unique<CTransferWorker>();
+  ASSERT_TRUE(worker->Start(OP_IDLE, 0, theConfig));
+  const auto watchdog = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!ui.workerSleeping() && std::chrono::steady_clock::now() < watchdog)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(ui.workerSleeping());
+  const std::uint64_t before = ui.now();
+  auto ended = std::async(std::launch::async, [&] { worker.reset(); });
+  const bool joined = ended.wait_until(watchdog) == std::future_status::ready;
+  // A pause that ignored the stop is let go, so the test fails instead of hanging.
+  if (!joined) ui.advance(1000);
+  ended.get();
+  EXPECT_TRUE(joined);
+  EXPECT_EQ(ui.now(), before);
+  EXPECT_FALSE(ExchangeRunning());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -34,7 +35,7 @@ bool capture(HWND window, UINT message, WPARAM wParam, LPARAM) {
   return true;
 }
 
-void recordPause(int ms) {
+void recordPause(int ms, const std::atomic<bool>&) {
   std::lock_guard<std::mutex> lock(g_mutex);
   g_pauses.push_back(ms);
 }
@@ -154,8 +155,8 @@ TEST_F(Workers, AFailedTransferIsReportedAsFailed) {
 // Read all takes the keys and the colours together: a colour read that fails,
 // or a stop in the pause between the two, leaves the keys as they were too.
 CTransferWorker* g_stopInPause = nullptr;
-void stopInPause(int ms) {
-  recordPause(ms);
+void stopInPause(int ms, const std::atomic<bool>& stop) {
+  recordPause(ms, stop);
   if (g_stopInPause != nullptr) g_stopInPause->RequestStop();
 }
 

@@ -45,9 +45,10 @@ void VirtualClock::drainSleepers() {
   while (!sleepers_.empty()) cv_.wait_for(lock, std::chrono::milliseconds(10));
 }
 
-void VirtualClock::sleep(std::uint32_t ms) {
+void VirtualClock::sleepFor(std::uint32_t ms, const std::atomic<bool>* stop) {
+  const auto stopped = [stop] { return stop != nullptr && stop->load(); };
   if (std::this_thread::get_id() == owner_.uiThread_) {
-    set(now() + ms);
+    if (!stopped()) set(now() + ms);
     return;
   }
   std::unique_lock<std::mutex> lock(mutex_);
@@ -56,8 +57,9 @@ void VirtualClock::sleep(std::uint32_t ms) {
   lock.unlock();
   owner_.wake();
   lock.lock();
-  // A stalled test ends the wait too, so workers never hang the run.
-  while (now_ < until && !owner_.stalled_) cv_.wait_for(lock, std::chrono::milliseconds(50));
+  // A stalled test ends the wait too, so workers never hang the run. Nothing
+  // signals the stop flag here, so it is looked at every few milliseconds.
+  while (now_ < until && !owner_.stalled_ && !stopped()) cv_.wait_for(lock, std::chrono::milliseconds(10));
   sleepers_.erase(it);
   cv_.notify_all();
 }

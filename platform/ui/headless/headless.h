@@ -31,13 +31,16 @@ namespace pavo::ui::headless {
 class HeadlessBackend;
 
 // Virtual milliseconds. sleep() on the user-interface thread moves the clock
-// on; on any other thread it waits until the clock has reached the end.
+// on; on any other thread it waits until the clock has reached the end (or,
+// in sleepUnless, until the stop flag is set: the thread that would move the
+// clock may be the one waiting for the sleeper's end).
 class VirtualClock final : public Clock {
  public:
   explicit VirtualClock(HeadlessBackend& owner) : owner_(owner) {}
   std::uint32_t tickCount() override;
   std::int64_t steadyMicros() override;
-  void sleep(std::uint32_t ms) override;
+  void sleep(std::uint32_t ms) override { sleepFor(ms, nullptr); }
+  void sleepUnless(std::uint32_t ms, const std::atomic<bool>& stop) override { sleepFor(ms, &stop); }
 
   std::uint64_t now() const;
   void set(std::uint64_t ms);
@@ -47,6 +50,8 @@ class VirtualClock final : public Clock {
   void drainSleepers();
 
  private:
+  void sleepFor(std::uint32_t ms, const std::atomic<bool>* stop);
+
   HeadlessBackend& owner_;
   mutable std::mutex mutex_;
   std::condition_variable cv_;
@@ -211,6 +216,8 @@ class HeadlessBackend final : public Backend, public ControlsBackend {
   void onModal(std::function<void(Dialog&)> hook) { modalHook_ = std::move(hook); }
 
   bool stalled() const { return stalled_; }
+  // Whether another thread sleeps on the virtual clock now.
+  bool workerSleeping() const { return clock_.nextSleeper() != UINT64_MAX; }
   void setStallTimeout(int realMs) { stallMs_ = realMs; }
   void setScreenSize(Size s) { screen_ = s; }
 
