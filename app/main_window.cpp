@@ -133,7 +133,7 @@ std::u16string CRixDlg::PanelText(int hoveredKey) {
   return text;
 }
 
-void CRixDlg::BeforeItems(Canvas&) {
+void CRixDlg::UpdateItems() {
   hoveredKey_ = 0;
   std::lock_guard<std::mutex> lock(theConfig.modelMutex);
   const int layer = theConfig.currentLayer == LAYER_FN ? LAYER_FN : LAYER_TOP;

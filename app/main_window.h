@@ -68,8 +68,10 @@ class CRixDlg : public CSkinnedDialog {
   int RunProgress(int operation);
   void ShowSuccess();
 
-  void BeforeItems(pavo::ui::Canvas& mem) override;
+  void UpdateItems() override;
   void DrawItem(pavo::ui::Canvas& mem, CSkinItem& item) override;
+  // Every item's drawing starts with its standard look.
+  bool DrawsStandardLookFirst(const CSkinItem&) const override { return true; }
   void AfterItems(pavo::ui::Canvas& mem) override;
   void OnFramed() override;
   // The panel follows the key under the pointer, whatever the key looks like.

@@ -122,14 +122,17 @@ Rect CSkinnedDialog::LookArea(const CSkinItem& item) const {
           std::max(r.right, ScaleValue(b.right, s)), std::max(r.bottom, ScaleValue(b.bottom, s))};
 }
 
+const Bitmap* CSkinnedDialog::LookPicture(const CSkinItem& item) const {
+  if (item.isLabel) return nullptr;
+  const Bitmap* from = item.selected ? &pressed_ : item.rect.PtInRect(mousePoint) ? &hover_ : nullptr;
+  return from != nullptr && from->valid() ? from : nullptr;
+}
+
+bool CSkinnedDialog::DrawsStandardLookFirst(const CSkinItem&) const { return false; }
+
 void CSkinnedDialog::DrawStandardItem(Canvas& mem, CSkinItem& item) {
   if (!item.isLabel) {
-    const Bitmap* from = nullptr;
-    if (item.selected)
-      from = &pressed_;
-    else if (item.rect.PtInRect(mousePoint))
-      from = &hover_;
-    if (from != nullptr && from->valid()) {
+    if (const Bitmap* from = LookPicture(item)) {
       Rect b = ToBitmap(item.rect);
       mem.BitBlt(b.left, b.top, b.Width(), b.Height(), *from, b.left, b.top);
     }
@@ -222,8 +225,19 @@ void CSkinnedDialog::OnPaint(Canvas& dc) {
   dc.SubstitutePicture(background_, framedBackground_);
   dc.SubstitutePicture(hover_, framedHover_);
   dc.SubstitutePicture(pressed_, framedPressed_);
-  dc.DrawBitmap(background_, 0, 0);
-  BeforeItems(dc);
+  UpdateItems();
+  // Where an item's picture is copied first, the background would only be
+  // painted over.
+  covered_.clear();
+  for (const CSkinItem& item : items_) {
+    if (item.id <= 0 || !DrawsStandardLookFirst(item)) continue;
+    if (const Bitmap* from = LookPicture(item)) {
+      const Rect b = ToBitmap(item.rect);
+      covered_.push_back({std::max(b.left, 0), std::max(b.top, 0), std::min(b.right, from->width()),
+                          std::min(b.bottom, from->height())});
+    }
+  }
+  dc.DrawBitmapAround(background_, covered_);
   for (CSkinItem& item : items_)
     if (item.id > 0) DrawItem(dc, item);
   AfterItems(dc);

@@ -65,8 +65,13 @@ class CSkinnedDialog : public pavo::ui::Dialog {
   virtual int CaptionFormat(const CSkinItem& item) const;
   // Drawing of one item; the default is the standard one.
   virtual void DrawItem(pavo::ui::Canvas& mem, CSkinItem& item);
-  // Before and after the items.
-  virtual void BeforeItems(pavo::ui::Canvas& mem) { (void)mem; }
+  // Whether DrawItem draws the item's standard look before anything else
+  // (default: no): the background is then not copied where the copy from
+  // the item's picture lands next.
+  virtual bool DrawsStandardLookFirst(const CSkinItem& item) const;
+  // Brings the items' state up to date at the start of a paint.
+  virtual void UpdateItems() {}
+  // After the items.
   virtual void AfterItems(pavo::ui::Canvas& mem) { (void)mem; }
   // The pictures at the window's size have just been made, at a scale other
   // than 1: from now on every copy from the background and pressed pictures
@@ -103,4 +108,7 @@ class CSkinnedDialog : public pavo::ui::Dialog {
   pavo::ui::Bitmap framedHover_;
   pavo::ui::Bitmap framedPressed_;
   pavo::ui::Bitmap givenFramed_[2];  // background, pressed; see UseFramedPictures
+  // The picture the standard look of an item copies from, or nullptr.
+  const pavo::ui::Bitmap* LookPicture(const CSkinItem& item) const;
+  std::vector<pavo::ui::Rect> covered_;  // kept for its room
 };
