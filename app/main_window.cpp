@@ -19,7 +19,12 @@
 using namespace pavo::ui;
 namespace layout = pavo::layout;
 
-CRixDlg::CRixDlg() : CSkinnedDialog(kItemCount, RGB(0, 0, 255)) {}
+CRixDlg::CRixDlg() : CSkinnedDialog(kItemCount, kColourKey) {}
+
+float CRixDlg::ScreenScale() {
+  const float scale = static_cast<float>(GetSystemMetrics(SM_CYSCREEN) / 1080.0);
+  return scale < 1.0f ? 1.0f : scale;
+}
 
 bool CRixDlg::OnInitDialog() {
   Dialog::OnInitDialog();
@@ -40,12 +45,14 @@ bool CRixDlg::OnInitDialog() {
   }
 
   // The first paint shows the background and the pressed look of the
-  // assigned keys; the hover look follows when the window is shown.
-  SetBitmaps(theApp.mainBitmaps[0], theApp.mainBitmaps[1], theApp.mainBitmaps[2], true);
+  // assigned keys, which the start's workers may still be drawing while the
+  // window is made; the hover look follows when the window is shown.
+  SetBitmaps(theApp.mainBitmaps[0], theApp.mainBitmaps[1], theApp.mainBitmaps[2], Drawing::WhenUsed);
   SetTimer(kHoverPictureTimer, kHoverPictureMs);
-  float scale = static_cast<float>(GetSystemMetrics(SM_CYSCREEN) / 1080.0);
-  if (scale < 1.0f) scale = 1.0f;
-  theConfig.uiScale = scale;
+  theConfig.uiScale = ScreenScale();
+  Bitmap framed[2];
+  if (theApp.preparation.TakeFramed(theApp.mainBitmaps[0], theApp.mainBitmaps[2], Scale(), framed[0], framed[1]))
+    UseFramedPictures(framed[0], framed[1]);
   OpenFrame(false);
 
   const auto specs = layout::mainWindowItems(theConfig.deviceType, theConfig.language);
@@ -126,7 +133,7 @@ std::u16string CRixDlg::PanelText(int hoveredKey) {
   return text;
 }
 
-void CRixDlg::BeforeItems(Canvas&) {
+void CRixDlg::UpdateItems() {
   hoveredKey_ = 0;
   std::lock_guard<std::mutex> lock(theConfig.modelMutex);
   const int layer = theConfig.currentLayer == LAYER_FN ? LAYER_FN : LAYER_TOP;
@@ -164,6 +171,15 @@ void CRixDlg::DrawItem(Canvas& mem, CSkinItem& item) {
   }
   if (!item.isLabel && item.id >= layout::ID_FIRST_KEY && item.rect.PtInRect(mousePoint) && hoveredKey_ == 0)
     hoveredKey_ = item.value;
+}
+
+// The module's background and pressed pictures are not read any more: they
+// are given back, and stand-ins of their size take their place (drawn again
+// only if something asks for their pixels, as a language switch does).
+void CRixDlg::OnFramed() {
+  if (theApp.StandInMainPictures(theConfig.deviceType, theConfig.language) &&
+      StandInOriginals(theApp.mainBitmaps[0], theApp.mainBitmaps[2]))
+    theApp.ReleaseMainPictures(theConfig.deviceType, theConfig.language);
 }
 
 void CRixDlg::AfterItems(Canvas&) {

@@ -28,6 +28,10 @@ class CRixDlg : public CSkinnedDialog {
   // The hover picture is drawn once the window is on the screen.
   static constexpr pavo::ui::UINT_PTR kHoverPictureTimer = 3;
   static constexpr UINT kHoverPictureMs = 500;
+  // The colour of the pictures that is no part of the window.
+  static constexpr pavo::ui::COLORREF kColourKey = pavo::ui::RGB(0, 0, 255);
+  // The window's scale on this screen: its height over 1080, at least 1.
+  static float ScreenScale();
 
   CRixDlg();
 
@@ -64,9 +68,12 @@ class CRixDlg : public CSkinnedDialog {
   int RunProgress(int operation);
   void ShowSuccess();
 
-  void BeforeItems(pavo::ui::Canvas& mem) override;
+  void UpdateItems() override;
   void DrawItem(pavo::ui::Canvas& mem, CSkinItem& item) override;
+  // Every item's drawing starts with its standard look.
+  bool DrawsStandardLookFirst(const CSkinItem&) const override { return true; }
   void AfterItems(pavo::ui::Canvas& mem) override;
+  void OnFramed() override;
   // The panel follows the key under the pointer, whatever the key looks like.
   bool HoverChangesLook(const CSkinItem&) const override { return true; }
 

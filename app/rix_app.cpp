@@ -71,17 +71,41 @@ bool CRixApp::LoadSkin(int deviceType) {
 
 bool CRixApp::LoadMainBitmaps(int deviceType, const std::string& language) {
   const pavo::layout::BitmapIds ids = pavo::layout::mainBitmapIds(deviceType);
-  // The hover picture waits until it is first used.
-  Bitmap pictures[3] = {resourceModule.bitmap(ids.background, language),
-                        resourceModule.deferredBitmap(ids.hover, language),
-                        resourceModule.bitmap(ids.pressed, language)};
+  // The hover picture waits until it is first used; the other two are drawn
+  // now, or by the start's workers already.
+  const bool prepared = preparation.Prepared(deviceType, language);
+  auto drawn = [&](int id) {
+    return prepared ? resourceModule.deferredBitmap(id, language) : resourceModule.bitmap(id, language);
+  };
+  Bitmap pictures[3] = {drawn(ids.background), resourceModule.deferredBitmap(ids.hover, language),
+                        drawn(ids.pressed)};
   for (const Bitmap& b : pictures)
     if (!b.valid()) return false;
+  if (prepared) preparation.TakePictures(pictures[0], pictures[2]);
   for (int i = 0; i < 3; ++i) mainBitmaps[i] = pictures[i];
   return true;
 }
 
+bool CRixApp::StandInMainPictures(int deviceType, const std::string& language) {
+  const pavo::layout::BitmapIds ids = pavo::layout::mainBitmapIds(deviceType);
+  Bitmap background = resourceModule.deferredBitmap(ids.background, language);
+  Bitmap pressed = resourceModule.deferredBitmap(ids.pressed, language);
+  if (!background.valid() || !pressed.valid()) return false;
+  mainBitmaps[0] = background;
+  mainBitmaps[2] = pressed;
+  return true;
+}
+
+void CRixApp::ReleaseMainPictures(int deviceType, const std::string& language) {
+  // The start's workers read them until they end.
+  preparation.Finish();
+  const pavo::layout::BitmapIds ids = pavo::layout::mainBitmapIds(deviceType);
+  resourceModule.release(ids.background, language);
+  resourceModule.release(ids.pressed, language);
+}
+
 void CRixApp::FreeSkin() {
+  preparation.Finish();
   for (Bitmap& b : mainBitmaps) b = Bitmap();
   for (auto& page : keyMapPageBitmaps)
     for (Bitmap& b : page) b = Bitmap();
@@ -94,12 +118,23 @@ void CRixApp::FreeSkin() {
   resourceModule.unload();
 }
 
+void CRixApp::Prepare() {
+  preparation.Start(
+      resourceModule, SkinModule::ProgramFolder(), [] { return theConfig.device.DetectDeviceType(); },
+      theConfig.language, CRixDlg::kColourKey);
+}
+
 bool CRixApp::InitInstance() {
   exitCode = 0;
   // Workers reach the windows through posted messages.
   pavo::msg::setSink(&PostMessage);
 
-  theConfig.deviceType = DetectWithRetries([] { return theConfig.device.DetectDeviceType(); }, pause);
+  if (preparation.Started()) {
+    preparation.SetScale(CRixDlg::ScreenScale());
+    theConfig.deviceType = preparation.DeviceType();
+  } else {
+    theConfig.deviceType = DetectWithRetries([] { return theConfig.device.DetectDeviceType(); }, pause);
+  }
 
   if (!LoadSkin(theConfig.deviceType)) {
     FreeSkin();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "app/start_preparation.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/skin_module.h"
 
@@ -14,6 +15,10 @@ class CRixApp {
   CRixApp(const CRixApp&) = delete;
   CRixApp& operator=(const CRixApp&) = delete;
 
+  // Starts the detection, the skin module's load and the main window's
+  // pictures on worker threads, before the display is opened; InitInstance
+  // then takes what they found and made. Without it, InitInstance does it all.
+  void Prepare();
   // Runs the program; always false, once the main window has ended.
   bool InitInstance();
 
@@ -37,8 +42,17 @@ class CRixApp {
   // language (background and pressed drawn now, hover when first used);
   // false, the pictures kept, when one is missing.
   bool LoadMainBitmaps(int deviceType, const std::string& language);
+  // The main window's background and pressed pictures as stand-ins of their
+  // size, drawn only when first used; false, the pictures kept, when one is
+  // missing.
+  bool StandInMainPictures(int deviceType, const std::string& language);
+  // Lets the skin module free its background and pressed pictures of the
+  // main window, once no bitmap taken of them is left (stand-ins may stay).
+  void ReleaseMainPictures(int deviceType, const std::string& language);
 
   pavo::ui::SkinModule resourceModule;
+  // After the module: its workers end before the module is unloaded.
+  CStartPreparation preparation;
   pavo::ui::Bitmap mainBitmaps[3];
   pavo::ui::Bitmap keyMapPageBitmaps[7][3];
   pavo::ui::Bitmap firmwareBitmaps[3];

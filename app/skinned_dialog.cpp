@@ -12,16 +12,23 @@ CSkinnedDialog::CSkinnedDialog(int itemCount, COLORREF colourKey, Window* parent
     : Dialog(parent), items_(static_cast<std::size_t>(itemCount)), colourKey_(colourKey) {}
 
 void CSkinnedDialog::SetBitmaps(const Bitmap& background, const Bitmap& hover, const Bitmap& pressed,
-                                bool hoverLater) {
+                                Drawing drawing) {
   background_ = background;
   hover_ = hover;
   pressed_ = pressed;
   framed_ = {0, 0};
+  for (Bitmap& b : givenFramed_) b = Bitmap();
   // Skin pictures are drawn when first used: here, while the dialog is made,
   // so that its first paint does not wait for them. A hover picture that
   // the first paint does not show may wait for the first hover.
+  if (drawing == Drawing::WhenUsed) return;
   for (const Bitmap* b : {&background_, &pressed_}) (void)b->pixels();
-  if (!hoverLater) (void)hover_.pixels();
+  if (drawing == Drawing::Now) (void)hover_.pixels();
+}
+
+void CSkinnedDialog::UseFramedPictures(const Bitmap& background, const Bitmap& pressed) {
+  givenFramed_[0] = background;
+  givenFramed_[1] = pressed;
 }
 
 float CSkinnedDialog::Scale() const {
@@ -115,14 +122,17 @@ Rect CSkinnedDialog::LookArea(const CSkinItem& item) const {
           std::max(r.right, ScaleValue(b.right, s)), std::max(r.bottom, ScaleValue(b.bottom, s))};
 }
 
+const Bitmap* CSkinnedDialog::LookPicture(const CSkinItem& item) const {
+  if (item.isLabel) return nullptr;
+  const Bitmap* from = item.selected ? &pressed_ : item.rect.PtInRect(mousePoint) ? &hover_ : nullptr;
+  return from != nullptr && from->valid() ? from : nullptr;
+}
+
+bool CSkinnedDialog::DrawsStandardLookFirst(const CSkinItem&) const { return false; }
+
 void CSkinnedDialog::DrawStandardItem(Canvas& mem, CSkinItem& item) {
   if (!item.isLabel) {
-    const Bitmap* from = nullptr;
-    if (item.selected)
-      from = &pressed_;
-    else if (item.rect.PtInRect(mousePoint))
-      from = &hover_;
-    if (from != nullptr && from->valid()) {
+    if (const Bitmap* from = LookPicture(item)) {
       Rect b = ToBitmap(item.rect);
       mem.BitBlt(b.left, b.top, b.Width(), b.Height(), *from, b.left, b.top);
     }
@@ -177,8 +187,16 @@ void CSkinnedDialog::PrepareFrame() {
   auto atScale = [s, key](const Bitmap& picture) {
     return scaleKeyed(picture, key, ScaleValue(picture.width(), s), ScaleValue(picture.height(), s));
   };
-  framedBackground_ = atScale(background_);
-  framedPressed_ = atScale(pressed_);
+  // Given ones of the window's size stand in for the stretch, once.
+  auto framed = [&](Bitmap& given, const Bitmap& picture) {
+    Bitmap b = std::move(given);
+    given = Bitmap();
+    return b.valid() && b.width() == ScaleValue(picture.width(), s) && b.height() == ScaleValue(picture.height(), s)
+               ? b
+               : atScale(picture);
+  };
+  framedBackground_ = framed(givenFramed_[0], background_);
+  framedPressed_ = framed(givenFramed_[1], pressed_);
   // The hover picture at the window's size is made when first shown.
   const Bitmap hover = hover_;
   framedHover_ = !hover.valid() || s == 1.0f
@@ -187,6 +205,17 @@ void CSkinnedDialog::PrepareFrame() {
                                         [hover, atScale] { return atScale(hover); });
   // Only the background puts the key into the window; the hooks draw inside.
   SetShape(std::make_shared<const std::vector<Rect>>(colorKeyShape(framedBackground_, colourKey_)));
+  if (s != 1.0f) OnFramed();
+}
+
+bool CSkinnedDialog::StandInOriginals(const Bitmap& background, const Bitmap& pressed) {
+  auto sameSize = [](const Bitmap& a, const Bitmap& b) {
+    return a.valid() && b.valid() && a.width() == b.width() && a.height() == b.height();
+  };
+  if (!sameSize(background, background_) || !sameSize(pressed, pressed_)) return false;
+  background_ = background;
+  pressed_ = pressed;
+  return true;
 }
 
 void CSkinnedDialog::OnPaint(Canvas& dc) {
@@ -196,8 +225,19 @@ void CSkinnedDialog::OnPaint(Canvas& dc) {
   dc.SubstitutePicture(background_, framedBackground_);
   dc.SubstitutePicture(hover_, framedHover_);
   dc.SubstitutePicture(pressed_, framedPressed_);
-  dc.DrawBitmap(background_, 0, 0);
-  BeforeItems(dc);
+  UpdateItems();
+  // Where an item's picture is copied first, the background would only be
+  // painted over.
+  covered_.clear();
+  for (const CSkinItem& item : items_) {
+    if (item.id <= 0 || !DrawsStandardLookFirst(item)) continue;
+    if (const Bitmap* from = LookPicture(item)) {
+      const Rect b = ToBitmap(item.rect);
+      covered_.push_back({std::max(b.left, 0), std::max(b.top, 0), std::min(b.right, from->width()),
+                          std::min(b.bottom, from->height())});
+    }
+  }
+  dc.DrawBitmapAround(background_, covered_);
   for (CSkinItem& item : items_)
     if (item.id > 0) DrawItem(dc, item);
   AfterItems(dc);

@@ -34,10 +34,15 @@ class CSkinnedDialog : public pavo::ui::Dialog {
                          UINT format, int font);
 
  protected:
-  // Pictures: background, hover, pressed (may be empty). The background and
-  // pressed pictures are drawn now; the hover one too unless hoverLater.
+  // When the pictures are drawn: all now, the hover one when first used, or
+  // each when first used.
+  enum class Drawing { Now, HoverWhenUsed, WhenUsed };
+  // Pictures: background, hover, pressed (may be empty).
   void SetBitmaps(const pavo::ui::Bitmap& background, const pavo::ui::Bitmap& hover,
-                  const pavo::ui::Bitmap& pressed, bool hoverLater = false);
+                  const pavo::ui::Bitmap& pressed, Drawing drawing = Drawing::Now);
+  // The background and pressed pictures just set, already at the window's
+  // size: the frame takes them in place of stretching the pictures.
+  void UseFramedPictures(const pavo::ui::Bitmap& background, const pavo::ui::Bitmap& pressed);
   const pavo::ui::Bitmap& Background() const { return background_; }
   const pavo::ui::Bitmap& Hover() const { return hover_; }
   const pavo::ui::Bitmap& Pressed() const { return pressed_; }
@@ -60,9 +65,22 @@ class CSkinnedDialog : public pavo::ui::Dialog {
   virtual int CaptionFormat(const CSkinItem& item) const;
   // Drawing of one item; the default is the standard one.
   virtual void DrawItem(pavo::ui::Canvas& mem, CSkinItem& item);
-  // Before and after the items.
-  virtual void BeforeItems(pavo::ui::Canvas& mem) { (void)mem; }
+  // Whether DrawItem draws the item's standard look before anything else
+  // (default: no): the background is then not copied where the copy from
+  // the item's picture lands next.
+  virtual bool DrawsStandardLookFirst(const CSkinItem& item) const;
+  // Brings the items' state up to date at the start of a paint.
+  virtual void UpdateItems() {}
+  // After the items.
   virtual void AfterItems(pavo::ui::Canvas& mem) { (void)mem; }
+  // The pictures at the window's size have just been made, at a scale other
+  // than 1: from now on every copy from the background and pressed pictures
+  // comes from those.
+  virtual void OnFramed() {}
+  // Stand-ins of the same size (deferred pictures, drawn only if asked for)
+  // in place of the background and pressed pictures, their versions at the
+  // window's size kept; false, nothing changed, for other sizes.
+  bool StandInOriginals(const pavo::ui::Bitmap& background, const pavo::ui::Bitmap& pressed);
 
   void DrawStandardItem(pavo::ui::Canvas& mem, CSkinItem& item);
   // The first active item under a client point, or nullptr.
@@ -89,4 +107,8 @@ class CSkinnedDialog : public pavo::ui::Dialog {
   pavo::ui::Bitmap framedBackground_;
   pavo::ui::Bitmap framedHover_;
   pavo::ui::Bitmap framedPressed_;
+  pavo::ui::Bitmap givenFramed_[2];  // background, pressed; see UseFramedPictures
+  // The picture the standard look of an item copies from, or nullptr.
+  const pavo::ui::Bitmap* LookPicture(const CSkinItem& item) const;
+  std::vector<pavo::ui::Rect> covered_;  // kept for its room
 };

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -11,6 +12,13 @@
 
 namespace pavo::res {
 namespace {
+
+// One picture as drawn: drawn once, outside the registry's lock, so that
+// threads draw different pictures at the same time.
+struct Drawn {
+  std::once_flag once;
+  Pixels pixels;
+};
 
 struct Entry {
   int width = 0;
@@ -20,8 +28,9 @@ struct Entry {
   RenderFunction make = nullptr;
   LanguageRenderFunction makeIn = nullptr;
   bool hasWords() const { return drawIn != nullptr || makeIn != nullptr; }
-  // Drawn on first request, by language ("" for a picture without words).
-  std::map<std::string, Pixels> pixels;
+  // Drawn on first request, by language ("" for a picture without words);
+  // shared, so that a release while it is drawn frees it only afterwards.
+  std::map<std::string, std::shared_ptr<Drawn>> pixels;
 };
 
 struct Registry {
@@ -93,7 +102,7 @@ bool registerRenderedLanguageBitmap(int id, int width, int height, LanguageRende
 
 bool findBitmap(int id, const char* language, int* width, int* height, const std::uint32_t** pixels) {
   Registry& r = registry();
-  std::lock_guard<std::mutex> lock(r.mutex);
+  std::unique_lock<std::mutex> lock(r.mutex);
   auto it = r.entries.find(id);
   if (it == r.entries.end()) return false;
   Entry& e = it->second;
@@ -102,10 +111,23 @@ bool findBitmap(int id, const char* language, int* width, int* height, const std
   // A question for the size alone draws nothing yet.
   if (pixels == nullptr) return true;
   const char* words = e.hasWords() ? wordsOf(language) : "";
-  Pixels& drawn = e.pixels[words];
-  if (drawn.empty()) drawn = render(e, words);
-  *pixels = drawn.data();
+  std::shared_ptr<Drawn>& slot = e.pixels[words];
+  if (slot == nullptr) slot = std::make_shared<Drawn>();
+  const std::shared_ptr<Drawn> drawn = slot;
+  // Drawn without the lock, so that other pictures are drawn meanwhile.
+  lock.unlock();
+  std::call_once(drawn->once, [&] { drawn->pixels = render(e, words); });
+  *pixels = drawn->pixels.data();
   return true;
+}
+
+void releaseBitmap(int id, const char* language) {
+  Registry& r = registry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  auto it = r.entries.find(id);
+  if (it == r.entries.end()) return;
+  Entry& e = it->second;
+  e.pixels.erase(e.hasWords() ? wordsOf(language) : "");
 }
 
 }  // namespace pavo::res

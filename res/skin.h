@@ -64,6 +64,9 @@ bool registerRenderedLanguageBitmap(int id, int width, int height, LanguageRende
 // the same in every language. With pixels null only the size is given and
 // nothing is drawn.
 bool findBitmap(int id, const char* language, int* width, int* height, const std::uint32_t** pixels);
+// Frees the pixels findBitmap gave for an id in a language; asked for again,
+// the picture is drawn again. Only for pixels nobody reads any more.
+void releaseBitmap(int id, const char* language);
 
 }  // namespace pavo::res
 

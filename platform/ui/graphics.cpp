@@ -185,6 +185,9 @@ int fontPixelHeight(int index) {
   return index == 0 ? kDefaultFontHeight : index;
 }
 
+// Making a font map starts the library's own loading thread.
+void StartFontLoading() { (void)pango_cairo_font_map_get_default(); }
+
 const char* fontFamilies() { return "DejaVu Sans Condensed,DejaVu Sans,WenQuanYi Micro Hei,Noto Sans CJK KR,Noto Sans CJK SC,sans-serif"; }
 
 namespace {
@@ -503,6 +506,47 @@ void Canvas::copy(int x, int y, int w, int h, const Bitmap& src, int sx, int sy)
 }
 
 void Canvas::DrawBitmap(const Bitmap& src, int x, int y) { BitBlt(x, y, src.width(), src.height(), src, 0, 0); }
+
+void Canvas::DrawBitmapAround(const Bitmap& src, const std::vector<Rect>& covered) {
+  const Bitmap* from = scale_ == 1.0f ? &src : nullptr;
+  for (const Substitute& s : substitutes_)
+    if (scale_ != 1.0f && s.original == src.identity()) from = &s.scaled;
+  if (covered.empty() || from == nullptr || !src.valid()) {
+    DrawBitmap(src, 0, 0);
+    return;
+  }
+  // In target pixels, as BitBlt places them.
+  auto place = [this](const Rect& r) { return scale_ == 1.0f ? r : scaled(r); };
+  const Rect all = place(Rect{0, 0, src.width(), src.height()});
+  std::vector<Rect>& holes = holes_;
+  holes.clear();
+  std::vector<int>& edges = edges_;
+  edges.assign({all.top, all.bottom});
+  for (const Rect& c : covered) {
+    const Rect p = place(c);
+    const Rect h{std::max(p.left, all.left), std::max(p.top, all.top), std::min(p.right, all.right),
+                 std::min(p.bottom, all.bottom)};
+    if (h.IsEmpty()) continue;
+    holes.push_back(h);
+    edges.push_back(h.top);
+    edges.push_back(h.bottom);
+  }
+  std::sort(holes.begin(), holes.end(), [](const Rect& a, const Rect& b) { return a.left < b.left; });
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  // Bands between the holes' edges; in each, the runs between the holes that
+  // span it.
+  for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+    const int top = edges[i], bottom = edges[i + 1];
+    int x = all.left;
+    for (const Rect& h : holes) {
+      if (h.top > top || h.bottom < bottom) continue;
+      if (h.left > x) copy(x, top, h.left - x, bottom - top, *from, x, top);
+      x = std::max(x, h.right);
+    }
+    if (x < all.right) copy(x, top, all.right - x, bottom - top, *from, x, top);
+  }
+}
 
 void Canvas::StretchBlt(int dx, int dy, int dw, int dh, const Bitmap& src, int sx, int sy, int sw, int sh) {
   if (scale_ != 1.0f) {

@@ -89,6 +89,9 @@ constexpr int kDefaultFontHeight = 13;
 int fontPixelHeight(int index);
 // The family list every font uses (pango / fontconfig form).
 const char* fontFamilies();
+// Gets the load of the font configuration, which takes a while, under way
+// on a thread of the text library's own, so that the first text waits less.
+void StartFontLoading();
 
 // Canvases keep the layouts of the text they draw and measure for later
 // paints (the least recently used go past a bound), and what text drawn in
@@ -135,6 +138,9 @@ class Canvas {
   void BitBlt(int x, int y, int w, int h, const Bitmap& src, int sx, int sy);
   // Copies the whole of src to (x, y).
   void DrawBitmap(const Bitmap& src, int x, int y);
+  // Copies the whole of src to (0, 0) but for the rectangles the caller
+  // covers next with copies of the same places (as BitBlt takes them).
+  void DrawBitmapAround(const Bitmap& src, const std::vector<Rect>& covered);
   // Stretches the sw x sh area at (sx, sy) of src onto dw x dh at (dx, dy)
   // with smooth filtering; a copy of equal size is pixel-exact.
   void StretchBlt(int dx, int dy, int dw, int dh, const Bitmap& src, int sx, int sy, int sw, int sh);
@@ -183,7 +189,9 @@ class Canvas {
   COLORREF textColor_ = RGB(0, 0, 0);
   COLORREF bkColor_ = RGB(255, 255, 255);
   int bkMode_ = OPAQUE;
-  std::string drawnKey_;  // kept between draws for its room
+  std::string drawnKey_;  // kept between draws for their room
+  std::vector<Rect> holes_;
+  std::vector<int> edges_;
 };
 
 // A colour-keyed picture stretched to width x height for its window: a

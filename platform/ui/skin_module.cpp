@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/ui/window.h"
 
@@ -30,25 +31,29 @@ bool SkinModule::load(const std::string& folder) {
     handle_ = nullptr;
     return false;
   }
+  release_ = reinterpret_cast<Release>(dlsym(handle_, kSkinReleasePoint));
   error_.clear();
   return true;
 }
 
-Bitmap SkinModule::bitmap(int id, const std::string& language) {
-  if (entry_ == nullptr) {
-    error_ = "The skin module is not loaded.";
+Bitmap SkinModule::lookup(int id, const std::string& language, std::string* why) const {
+  auto fail = [&](std::string reason) {
+    if (why != nullptr) *why = std::move(reason);
     return Bitmap();
-  }
+  };
+  if (entry_ == nullptr) return fail("The skin module is not loaded.");
   int width = 0, height = 0;
   const std::uint32_t* pixels = nullptr;
-  if (entry_(id, language.c_str(), &width, &height, &pixels) != 1 || pixels == nullptr || width <= 0 || height <= 0) {
-    error_ = "The skin module " + path_ + " has no bitmap " + std::to_string(id) + ".";
-    return Bitmap();
-  }
+  if (entry_(id, language.c_str(), &width, &height, &pixels) != 1 || pixels == nullptr || width <= 0 || height <= 0)
+    return fail("The skin module " + path_ + " has no bitmap " + std::to_string(id) + ".");
   Bitmap b = Bitmap::wrap(width, height, pixels);
-  if (!b.valid()) error_ = "The bitmap " + std::to_string(id) + " of the skin module " + path_ + " is not usable.";
+  if (!b.valid()) return fail("The bitmap " + std::to_string(id) + " of the skin module " + path_ + " is not usable.");
   return b;
 }
+
+Bitmap SkinModule::bitmap(int id, const std::string& language) { return lookup(id, language, &error_); }
+
+Bitmap SkinModule::find(int id, const std::string& language) const { return lookup(id, language, nullptr); }
 
 Bitmap SkinModule::deferredBitmap(int id, const std::string& language) {
   if (entry_ == nullptr) {
@@ -63,8 +68,13 @@ Bitmap SkinModule::deferredBitmap(int id, const std::string& language) {
   return Bitmap::deferred(width, height, [this, id, language] { return bitmap(id, language); });
 }
 
+void SkinModule::release(int id, const std::string& language) {
+  if (release_ != nullptr) release_(id, language.c_str());
+}
+
 void SkinModule::unload() {
   entry_ = nullptr;
+  release_ = nullptr;
   if (handle_ != nullptr) dlclose(handle_);
   handle_ = nullptr;
 }

@@ -10,6 +10,12 @@
 // exists, and 0 otherwise. A picture with words of its own has them in the
 // language key given ("KOREA", "zh-CN"; English for any other, null too).
 // With pixels null it gives only the size, and the picture is not drawn yet.
+// A second entry point,
+//
+//   extern "C" void pavo_res_release(int id, const char* language);
+//
+// frees those pixels (asked for again, the picture is drawn again); a
+// module without it keeps them.
 #include <string>
 
 #include "platform/ui/graphics.h"
@@ -18,6 +24,7 @@ namespace pavo::ui {
 
 constexpr const char* kSkinModuleName = "libpavores.so";
 constexpr const char* kSkinEntryPoint = "pavo_res_bitmap";
+constexpr const char* kSkinReleasePoint = "pavo_res_release";
 
 class SkinModule {
  public:
@@ -33,9 +40,16 @@ class SkinModule {
   // The bitmap of an id in a language (sharing the module's pixels), or an
   // empty bitmap with error() set. Valid until unload().
   Bitmap bitmap(int id, const std::string& language = {});
+  // The same without touching error(): safe on any thread once loaded,
+  // beside the other calls.
+  Bitmap find(int id, const std::string& language = {}) const;
   // The same bitmap, drawn by the module only when its pixels are first
   // used; the id is checked (and the size taken) now.
   Bitmap deferredBitmap(int id, const std::string& language = {});
+  // Lets the module free the pixels of an id in a language: every bitmap
+  // taken of them with bitmap() must be gone (deferred ones may stay; they
+  // have the picture drawn again when they are first used).
+  void release(int id, const std::string& language = {});
   void unload();
   const std::string& error() const { return error_; }
 
@@ -48,9 +62,12 @@ class SkinModule {
 
  private:
   using Entry = int (*)(int, const char*, int*, int*, const std::uint32_t**);
+  Bitmap lookup(int id, const std::string& language, std::string* why) const;
+  using Release = void (*)(int, const char*);
   [[noreturn]] void fail();
   void* handle_ = nullptr;
   Entry entry_ = nullptr;
+  Release release_ = nullptr;
   std::string path_;
   std::string error_;
 };

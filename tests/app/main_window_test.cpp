@@ -5,6 +5,7 @@
 #include "layout/bitmap_ids.h"
 #include "layout/main_window_layout.h"
 #include "app_fixture.h"
+#include "tests/support/picture_compare.h"
 
 using namespace pavo::ui;
 namespace layout = pavo::layout;
@@ -175,6 +176,58 @@ TEST_F(MainWindow, HoverPictureIsDrawnAfterTheFirstPaint) {
         for (int x = static_cast<int>(esc.left * s) + 2; x < static_cast<int>(esc.right * s) - 2; x += 3)
           ASSERT_EQ(shown.pixel(x, y), hover.pixel(x, y)) << x << "," << y;
       EXPECT_EQ(made[1], 1);
+      d.EndDialog(IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    theApp.FreeSkin();
+    theConfig.device.__closeDev();
+  }
+}
+
+// At a scale other than 1 the window copies only from its pictures made at
+// its size, and the module's background and pressed pictures are given back
+// at the first paint: the window shows the pictures as the module draws
+// them, and after a language switch (which has them drawn again) and back
+// it is the same window to the pixel.
+TEST_F(MainWindow, PicturesGivenBackAtTheFirstPaintLookAsDrawn) {
+  for (int height : {1620, 2160}) {
+    SCOPED_TRACE(height);
+    ui.setScreenSize({3840, height});
+    prepare(1);
+    CRixDlg dlg;
+    ui.onModal([&](Dialog& d) {
+      const HWND h = d.GetSafeHwnd();
+      const float s = theConfig.uiScale;
+      auto at = [s](int x, int y) { return Point{static_cast<int>(x * s), static_cast<int>(y * s)}; };
+      theConfig.keyMode[1 * 2] = KEY_MODE_NONE;  // "Esc" shows the background
+      ui.mouse(h, MouseInput::Move, at(1000, 600));  // the device card
+      dlg.Invalidate();
+      ui.runUntilIdle();
+      const Bitmap first = ui.picture(h).clone();
+      const layout::BitmapIds ids = layout::mainBitmapIds(1);
+      auto drawn = [&](int id) {
+        return scaleKeyed(theApp.resourceModule.bitmap(id, LANG_EN_US).clone(), RGB(0, 0, 255), first.width(),
+                          first.height());
+      };
+      const Bitmap background = drawn(ids.background), pressed = drawn(ids.pressed);
+      int keys[2] = {};
+      for (const CSkinItem& item : dlg.Items()) {
+        if (item.id < layout::ID_FIRST_KEY || item.isLabel) continue;
+        const Point c{(item.rect.left + item.rect.right) / 2, (item.rect.top + item.rect.bottom) / 2};
+        ++keys[item.selected];
+        ASSERT_EQ(first.pixel(c.x, c.y), (item.selected ? pressed : background).pixel(c.x, c.y)) << item.id;
+      }
+      EXPECT_GT(keys[0], 0);
+      EXPECT_GT(keys[1], 0);
+      for (int i = 0; i < 2; ++i) {
+        ui.click(h, at(900, 110));  // the language button
+        ui.mouse(h, MouseInput::Move, at(1000, 600));
+        ui.runUntilIdle();
+      }
+      ASSERT_EQ(theConfig.language, LANG_EN_US);
+      dlg.Invalidate();
+      ui.runUntilIdle();
+      EXPECT_EQ(pavo::testing::differingPixels(ui.picture(h), first), 0);
       d.EndDialog(IDOK);
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);

@@ -95,6 +95,29 @@ TEST(Registry, PicturesWithWordsAreDrawnOncePerLanguage) {
   EXPECT_EQ(plainDraws, 1);
 }
 
+// A picture given back is drawn again when next asked for, in the language
+// it was given back in; the other languages keep theirs.
+TEST(Registry, ReleasedPicturesAreDrawnAgainWhenAskedFor) {
+  static int draws = 0;
+  auto draw = [](cairo_t* cr, int w, int h, const char* language) {
+    ++draws;
+    fill(cr, {0, 0, w, h}, std::string(language) == "KOREA" ? RGB(200, 0, 0) : RGB(90, 90, 90));
+  };
+  ASSERT_TRUE(registerLanguageBitmap(520, 4, 4, draw));
+  const std::uint32_t *english = nullptr, *korean = nullptr, *again = nullptr;
+  ASSERT_TRUE(findBitmap(520, "en-US", nullptr, nullptr, &english));
+  ASSERT_TRUE(findBitmap(520, "KOREA", nullptr, nullptr, &korean));
+  EXPECT_EQ(draws, 2);
+  releaseBitmap(520, "de");  // the English picture, as any other language finds it
+  releaseBitmap(521, "en-US");  // no such picture: nothing happens
+  ASSERT_TRUE(findBitmap(520, "KOREA", nullptr, nullptr, &again));
+  EXPECT_EQ(again, korean);
+  EXPECT_EQ(draws, 2);
+  ASSERT_TRUE(findBitmap(520, nullptr, nullptr, nullptr, &again));
+  EXPECT_EQ(draws, 3);
+  EXPECT_EQ(again[15], 0xFF5A5A5Au);
+}
+
 // Draws with a helper on a fresh picture of one ground colour.
 template <typename F>
 Bitmap drawn(int w, int h, F f) {

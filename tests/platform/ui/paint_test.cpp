@@ -384,6 +384,57 @@ TEST(Drawing, CopiesKeepToTheSourceThePictureAndTheClip) {
   }
 }
 
+// A picture copied around the rectangles its caller covers next: every other
+// pixel as a whole copy gives it, those left as they were, at scale 1 and
+// through a substitute at 1.5, clipped too.
+TEST(Drawing, PictureCopiedAroundCoveredPlacesLeavesExactlyThem) {
+  struct Case {
+    std::vector<Rect> covered;  // picture pixels
+    float scale;
+    Rect clip;  // empty: none
+  };
+  const Case cases[] = {
+      {{{3, 2, 8, 6}}, 1.0f, {}},
+      {{{3, 2, 8, 6}, {6, 4, 12, 9}, {1, 8, 4, 11}}, 1.0f, {}},  // overlapping, one at the edge
+      {{{2, 2, 12, 8}, {4, 3, 6, 5}}, 1.0f, {}},                 // one inside another
+      {{{-2, -2, 3, 3}, {13, 9, 30, 30}, {20, 20, 25, 25}}, 1.0f, {}},  // past the picture
+      {{{0, 0, 16, 12}}, 1.0f, {}},
+      {{{3, 2, 8, 6}, {6, 4, 12, 9}}, 1.5f, {}},
+      {{{3, 2, 8, 6}, {9, 1, 11, 11}}, 1.5f, {4, 2, 14, 15}},
+  };
+  const int sw = 16, sh = 12;
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < sh; ++y)
+    for (int x = 0; x < sw; ++x) pixels.push_back(0xFF000000u | static_cast<std::uint32_t>(x * 15 << 16 | y * 20 << 8 | 7));
+  const Bitmap picture = Bitmap::wrap(sw, sh, pixels.data());
+  const COLORREF before = RGB(9, 9, 9);
+  for (const Case& c : cases) {
+    const int w = static_cast<int>(sw * c.scale), h = static_cast<int>(sh * c.scale);
+    const Bitmap substitute = scaleKeyed(picture, RGB(0, 0, 255), w, h);
+    Bitmap whole = Bitmap::create(w + 2, h + 2, before), around = Bitmap::create(w + 2, h + 2, before);
+    for (const Bitmap* b : {&whole, &around}) {
+      Canvas dc(*b);
+      if (!c.clip.IsEmpty()) dc.ClipTo(c.clip);
+      dc.SetScale(c.scale);
+      dc.SubstitutePicture(picture, substitute);
+      if (b == &whole)
+        dc.DrawBitmap(picture, 0, 0);
+      else
+        dc.DrawBitmapAround(picture, c.covered);
+    }
+    auto placed = [&](int v) { return static_cast<int>(static_cast<float>(v) * c.scale); };
+    for (int y = 0; y < h + 2; ++y) {
+      for (int x = 0; x < w + 2; ++x) {
+        bool left = false;
+        for (const Rect& r : c.covered)
+          left = left || Rect{placed(r.left), placed(r.top), placed(r.right), placed(r.bottom)}.PtInRect({x, y});
+        ASSERT_EQ(around.pixel(x, y), left ? pixelFromColor(before) : whole.pixel(x, y))
+            << c.covered.size() << " at " << c.scale << ": " << x << "," << y;
+      }
+    }
+  }
+}
+
 // Solid rectangles are exact: inside the picture and the clip, whole pixels.
 TEST(Drawing, FilledRectanglesKeepToThePictureAndTheClip) {
   struct Case {
