@@ -6,6 +6,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app_fixture.h"
 
@@ -34,13 +36,26 @@ std::u16string g_chosen;
 class Recording : public CRixDialogFirmwareUpdate {
  public:
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    // While held, the worker's news waits as if the worker were slow,
+    // however the machine's load has it run.
+    if (holding && (message == WM_DEVICE_PROGRESS || message == WM_DEVICE_DONE)) {
+      held.emplace_back(message, wParam);
+      return 0;
+    }
     if (message == WM_DEVICE_PROGRESS) progress.push_back(static_cast<int>(wParam));
     LRESULT r = CRixDialogFirmwareUpdate::OnMessage(message, wParam, lParam);
     if (message == WM_DEVICE_PROGRESS) percents.push_back(downloadPercent);
     return r;
   }
+  // Hands over what came while held, in its order, before anything newer.
+  void release() {
+    holding = false;
+    for (auto [message, wParam] : std::exchange(held, {})) OnMessage(message, wParam, 0);
+  }
   std::vector<int> progress;
   std::vector<int> percents;
+  bool holding = false;
+  std::vector<std::pair<UINT, WPARAM>> held;
 };
 
 class Firmware : public AppTest {
@@ -297,6 +312,7 @@ TEST_F(Firmware, TheBarStartsAtOnePercentThenFollowsTheLibrary) {
   plug("delay_ms:100");  // the bar is seen before the first record is through
   g_chosen = writeFirmware("ten.bin", 10);
   Recording dlg;
+  dlg.holding = true;
   ui.onModal([&](Dialog& d) {
     const HWND h = d.GetSafeHwnd();
     ui.click(h, kOpen);
@@ -310,6 +326,7 @@ TEST_F(Firmware, TheBarStartsAtOnePercentThenFollowsTheLibrary) {
     ASSERT_TRUE(shown.valid());
     EXPECT_EQ(shown.colorAt(41, 160), fill.colorAt(41, 160));    // 2 pixels of 290
     EXPECT_EQ(shown.colorAt(42, 160), empty.colorAt(42, 160));
+    dlg.release();
     ASSERT_TRUE(waitForBox());
     EXPECT_EQ(ui.messageBoxes()[0].text, kSuccessEn);
     ui.runUntilIdle();
