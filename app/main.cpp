@@ -10,14 +10,16 @@
 int main(int argc, char** argv) {
   // PAVO_KEYBOARD=simulated:... stands in for the keyboard.
   pavo::device::addProviderSource(pavo::sim::environmentSource());
-  // The keyboard, the skin and the main window's pictures get under way
-  // while the display opens.
-  theApp.Prepare();
+  // The display opens with no other thread running: GTK may fork there (the
+  // accessibility bus's autolaunch), and a child forked while another thread
+  // holds a lock can hang before its exec, and the start with it.
   if (!pavo::ui::gtk::init(&argc, &argv)) {
     std::fprintf(stderr, "pavo: cannot open the display\n");
-    theApp.preparation.Finish();
     return 1;
   }
+  // The keyboard, the skin and the main window's pictures get under way
+  // while the main window is built.
+  theApp.Prepare();
   theApp.InitInstance();
   return theApp.exitCode;
 }

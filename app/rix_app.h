@@ -16,7 +16,7 @@ class CRixApp {
   CRixApp& operator=(const CRixApp&) = delete;
 
   // Starts the detection, the skin module's load and the main window's
-  // pictures on worker threads, before the display is opened; InitInstance
+  // pictures on worker threads, once the display is open; InitInstance
   // then takes what they found and made. Without it, InitInstance does it all.
   void Prepare();
   // Runs the program; always false, once the main window has ended.

@@ -1,6 +1,6 @@
 #pragma once
 // The part of the start that needs no display, done on worker threads while
-// the main thread opens the display and builds the main window: the
+// the main thread builds the main window (started once the display is open): the
 // keyboard's detection, the skin module's load, then the main window's
 // background and pressed pictures (each on a thread of its own) and, once
 // the window's scale is known, the two at the window's size.
