@@ -1,6 +1,7 @@
 #include "app/skinned_dialog.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "model/keyboard_config.h"
 
@@ -19,11 +20,9 @@ void CSkinnedDialog::SetBitmaps(const Bitmap& background, const Bitmap& hover, c
   framed_ = {0, 0};
   for (Bitmap& b : givenFramed_) b = Bitmap();
   // Skin pictures are drawn when first used: here, while the dialog is made,
-  // so that its first paint does not wait for them. A hover picture that
-  // the first paint does not show may wait for the first hover.
+  // so that its first paint does not wait for them.
   if (drawing == Drawing::WhenUsed) return;
-  for (const Bitmap* b : {&background_, &pressed_}) (void)b->pixels();
-  if (drawing == Drawing::Now) (void)hover_.pixels();
+  for (const Bitmap* b : {&background_, &pressed_, &hover_}) (void)b->pixels();
 }
 
 void CSkinnedDialog::UseFramedPictures(const Bitmap& background, const Bitmap& pressed) {
@@ -189,8 +188,7 @@ void CSkinnedDialog::PrepareFrame() {
   };
   // Given ones of the window's size stand in for the stretch, once.
   auto framed = [&](Bitmap& given, const Bitmap& picture) {
-    Bitmap b = std::move(given);
-    given = Bitmap();
+    const Bitmap b = std::exchange(given, Bitmap());
     return b.valid() && b.width() == ScaleValue(picture.width(), s) && b.height() == ScaleValue(picture.height(), s)
                ? b
                : atScale(picture);

@@ -34,9 +34,8 @@ class CSkinnedDialog : public pavo::ui::Dialog {
                          UINT format, int font);
 
  protected:
-  // When the pictures are drawn: all now, the hover one when first used, or
-  // each when first used.
-  enum class Drawing { Now, HoverWhenUsed, WhenUsed };
+  // When the pictures are drawn: all now, or each when first used.
+  enum class Drawing { Now, WhenUsed };
   // Pictures: background, hover, pressed (may be empty).
   void SetBitmaps(const pavo::ui::Bitmap& background, const pavo::ui::Bitmap& hover,
                   const pavo::ui::Bitmap& pressed, Drawing drawing = Drawing::Now);
