@@ -14,6 +14,10 @@
 
 // Scales a bitmap-pixel value to window pixels, truncating.
 inline int ScaleValue(int value, float scale) { return static_cast<int>(static_cast<float>(value) * scale); }
+// A picture's size in window pixels.
+inline pavo::ui::Size ScaledSize(const pavo::ui::Bitmap& picture, float scale) {
+  return {ScaleValue(picture.width(), scale), ScaleValue(picture.height(), scale)};
+}
 // Font index k times the scale, kept within the 50 fonts.
 int ScaledFontIndex(int k, float scale);
 
