@@ -1,6 +1,7 @@
 #include "app/skinned_dialog.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "model/keyboard_config.h"
 
@@ -19,11 +20,9 @@ void CSkinnedDialog::SetBitmaps(const Bitmap& background, const Bitmap& hover, c
   framed_ = {0, 0};
   for (Bitmap& b : givenFramed_) b = Bitmap();
   // Skin pictures are drawn when first used: here, while the dialog is made,
-  // so that its first paint does not wait for them. A hover picture that
-  // the first paint does not show may wait for the first hover.
+  // so that its first paint does not wait for them.
   if (drawing == Drawing::WhenUsed) return;
-  for (const Bitmap* b : {&background_, &pressed_}) (void)b->pixels();
-  if (drawing == Drawing::Now) (void)hover_.pixels();
+  for (const Bitmap* b : {&background_, &pressed_, &hover_}) (void)b->pixels();
 }
 
 void CSkinnedDialog::UseFramedPictures(const Bitmap& background, const Bitmap& pressed) {
@@ -180,29 +179,28 @@ void CSkinnedDialog::DrawItem(Canvas& mem, CSkinItem& item) { DrawStandardItem(m
 
 void CSkinnedDialog::PrepareFrame() {
   const float s = Scale();
-  const Size size{ScaleValue(background_.width(), s), ScaleValue(background_.height(), s)};
+  const Size size = ScaledSize(background_, s);
   if (framed_.cx == size.cx && framed_.cy == size.cy && framedBackground_.valid()) return;
   framed_ = size;
   const COLORREF key = colourKey_;
   auto atScale = [s, key](const Bitmap& picture) {
-    return scaleKeyed(picture, key, ScaleValue(picture.width(), s), ScaleValue(picture.height(), s));
+    const Size sized = ScaledSize(picture, s);
+    return scaleKeyed(picture, key, sized.cx, sized.cy);
   };
   // Given ones of the window's size stand in for the stretch, once.
   auto framed = [&](Bitmap& given, const Bitmap& picture) {
-    Bitmap b = std::move(given);
-    given = Bitmap();
-    return b.valid() && b.width() == ScaleValue(picture.width(), s) && b.height() == ScaleValue(picture.height(), s)
-               ? b
-               : atScale(picture);
+    const Bitmap b = std::exchange(given, Bitmap());
+    const Size sized = ScaledSize(picture, s);
+    return b.valid() && b.width() == sized.cx && b.height() == sized.cy ? b : atScale(picture);
   };
   framedBackground_ = framed(givenFramed_[0], background_);
   framedPressed_ = framed(givenFramed_[1], pressed_);
   // The hover picture at the window's size is made when first shown.
   const Bitmap hover = hover_;
+  const Size hoverSize = ScaledSize(hover, s);
   framedHover_ = !hover.valid() || s == 1.0f
                      ? atScale(hover)
-                     : Bitmap::deferred(ScaleValue(hover.width(), s), ScaleValue(hover.height(), s),
-                                        [hover, atScale] { return atScale(hover); });
+                     : Bitmap::deferred(hoverSize.cx, hoverSize.cy, [hover, atScale] { return atScale(hover); });
   // Only the background puts the key into the window; the hooks draw inside.
   SetShape(std::make_shared<const std::vector<Rect>>(colorKeyShape(framedBackground_, colourKey_)));
   if (s != 1.0f) OnFramed();

@@ -14,6 +14,10 @@
 
 // Scales a bitmap-pixel value to window pixels, truncating.
 inline int ScaleValue(int value, float scale) { return static_cast<int>(static_cast<float>(value) * scale); }
+// A picture's size in window pixels.
+inline pavo::ui::Size ScaledSize(const pavo::ui::Bitmap& picture, float scale) {
+  return {ScaleValue(picture.width(), scale), ScaleValue(picture.height(), scale)};
+}
 // Font index k times the scale, kept within the 50 fonts.
 int ScaledFontIndex(int k, float scale);
 
@@ -34,9 +38,8 @@ class CSkinnedDialog : public pavo::ui::Dialog {
                          UINT format, int font);
 
  protected:
-  // When the pictures are drawn: all now, the hover one when first used, or
-  // each when first used.
-  enum class Drawing { Now, HoverWhenUsed, WhenUsed };
+  // When the pictures are drawn: all now, or each when first used.
+  enum class Drawing { Now, WhenUsed };
   // Pictures: background, hover, pressed (may be empty).
   void SetBitmaps(const pavo::ui::Bitmap& background, const pavo::ui::Bitmap& hover,
                   const pavo::ui::Bitmap& pressed, Drawing drawing = Drawing::Now);

@@ -53,12 +53,12 @@ void CStartPreparation::Prepare(Picture& picture) {
   const Bitmap own = module_->find(picture.id, language_);
   picture.drawn.set_value(module_->find(picture.id, language_));
   const float scale = WaitForScale();
-  const int width = ScaleValue(own.width(), scale), height = ScaleValue(own.height(), scale);
-  if (!own.valid() || scale <= 0 || (width == own.width() && height == own.height())) {
+  const Size sized = ScaledSize(own, scale);
+  if (!own.valid() || scale <= 0 || (sized.cx == own.width() && sized.cy == own.height())) {
     picture.framed.set_value(Bitmap());
     return;
   }
-  picture.framed.set_value(scaleKeyed(own, colourKey_, width, height));
+  picture.framed.set_value(scaleKeyed(own, colourKey_, sized.cx, sized.cy));
 }
 
 float CStartPreparation::WaitForScale() {
@@ -104,14 +104,13 @@ bool CStartPreparation::TakeFramed(const Bitmap& background, const Bitmap& press
   }
   const Bitmap* pictures[2] = {&background, &pressed};
   Bitmap* framed[2] = {&framedBackground, &framedPressed};
+  Size sized[2];
   for (int i = 0; i < 2; ++i) {
-    const int width = ScaleValue(pictures[i]->width(), scale), height = ScaleValue(pictures[i]->height(), scale);
-    if (width == pictures[i]->width() && height == pictures[i]->height()) return false;
+    sized[i] = ScaledSize(*pictures[i], scale);
+    if (sized[i].cx == pictures[i]->width() && sized[i].cy == pictures[i]->height()) return false;
   }
-  for (int i = 0; i < 2; ++i) {
-    *framed[i] = Bitmap::deferred(ScaleValue(pictures[i]->width(), scale), ScaleValue(pictures[i]->height(), scale),
-                                  [f = framed_[i]] { return f.get(); });
-  }
+  for (int i = 0; i < 2; ++i)
+    *framed[i] = Bitmap::deferred(sized[i].cx, sized[i].cy, [f = framed_[i]] { return f.get(); });
   framedTaken_ = true;
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -24,6 +25,25 @@ inline double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   const std::size_t m = v.size() / 2;
   return v.size() % 2 != 0 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+// Figures of the rounds: their median, the lowest and the highest (all -1
+// when there are none).
+struct Spread {
+  double median = -1, low = -1, high = -1;
+};
+
+inline Spread SpreadOf(std::vector<double> v) {
+  if (v.empty()) return {};
+  std::sort(v.begin(), v.end());
+  return {Median(v), v.front(), v.back()};
+}
+
+// The machine's load average over the last minute, -1 when unknown.
+inline double LoadAverage() {
+  double one = -1;
+  std::ifstream("/proc/loadavg") >> one;
+  return one;
 }
 
 // One warm run of each side first (caches, allocator, pictures made once).

@@ -16,11 +16,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/main_window.h"
+#include "bench/interleaved.h"
 #include "app/rix_app.h"
 #include "device/search.h"
 #include "model/keyboard_config.h"
@@ -30,6 +30,9 @@
 #include "simulator/provider.h"
 
 using namespace pavo::ui;
+using pavo::bench::LoadAverage;
+using pavo::bench::Spread;
+using pavo::bench::SpreadOf;
 
 namespace {
 
@@ -40,11 +43,6 @@ struct Figures {
   int repaints = 20;
   std::vector<double> mainMs, plainMs, ratios;
 };
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? -1 : v[v.size() / 2];
-}
 
 class MeasuredMainWindow : public CRixDlg {
  public:
@@ -98,12 +96,6 @@ class MeasuredMainWindow : public CRixDlg {
   Figures& figures_;
 };
 
-double loadAverage() {
-  double one = -1;
-  std::ifstream("/proc/loadavg") >> one;
-  return one;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -122,7 +114,7 @@ int main(int argc, char** argv) {
   theConfig.deviceType = CRixApp::DetectWithRetries([] { return theConfig.device.DetectDeviceType(); }, theApp.pause);
   if (!theApp.LoadSkin(theConfig.deviceType)) return 1;
   theConfig.InitTables();
-  const double loadBefore = loadAverage();
+  const double loadBefore = LoadAverage();
   {
     MeasuredMainWindow dlg(figures);
     dlg.DoModal();
@@ -133,13 +125,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the main window did not open\n");
     return 1;
   }
-  std::vector<double> sorted = figures.ratios;
-  std::sort(sorted.begin(), sorted.end());
+  const Spread ratio = SpreadOf(figures.ratios);
   std::printf("scale %.2f, %d rounds of %d repaints, load average %.2f before, %.2f after\n", theConfig.uiScale,
-              figures.rounds, figures.repaints, loadBefore, loadAverage());
+              figures.rounds, figures.repaints, loadBefore, LoadAverage());
   std::printf("full repaint to the X server: main window %.2f ms, plain GTK window of its size %.2f ms\n",
-              median(figures.mainMs), median(figures.plainMs));
-  std::printf("ratio main window / plain window: %.2f (spread %.2f..%.2f)\n", median(figures.ratios), sorted.front(),
-              sorted.back());
+              SpreadOf(figures.mainMs).median, SpreadOf(figures.plainMs).median);
+  std::printf("ratio main window / plain window: %.2f (spread %.2f..%.2f)\n", ratio.median, ratio.low, ratio.high);
   return 0;
 }

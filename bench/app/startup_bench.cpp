@@ -28,11 +28,16 @@
 #include <thread>
 #include <vector>
 
+#include "bench/interleaved.h"
 #include "platform/ui/gtk/gtk_backend.h"
 
 extern char** environ;
 
 namespace {
+
+using pavo::bench::LoadAverage;
+using pavo::bench::Spread;
+using pavo::bench::SpreadOf;
 
 constexpr int kDefaultRounds = 9;
 constexpr int kMainWidth = 1260, kMainHeight = 680;  // the main window at scale 1
@@ -118,22 +123,6 @@ Run timeStart(std::vector<std::string> args, const std::vector<std::string>& ext
   return run;
 }
 
-struct Spread {
-  double median = -1, low = -1, high = -1;
-};
-
-Spread spreadOf(std::vector<double> v) {
-  if (v.empty()) return {};
-  std::sort(v.begin(), v.end());
-  return {v[v.size() / 2], v.front(), v.back()};
-}
-
-double loadAverage() {
-  double one = -1;
-  std::ifstream("/proc/loadavg") >> one;
-  return one;
-}
-
 struct Side {
   const char* name;
   std::vector<std::string> args;
@@ -176,7 +165,7 @@ int main(int argc, char** argv) {
       {"empty GTK 3 window, GL disabled", empty, {"GDK_GL=disable"}, {}, {}},
   };
   constexpr int kSides = 3;
-  const double loadBefore = loadAverage();
+  const double loadBefore = LoadAverage();
   for (int round = 0; round < rounds; ++round) {
     for (int k = 0; k < kSides; ++k) {
       Side& side = sides[(round + k) % kSides];
@@ -194,16 +183,16 @@ int main(int argc, char** argv) {
   unlink(state.c_str());
 
   std::printf("screen %dx%d, windows %dx%d (scale %.2f), %d rounds, load average %.2f before, %.2f after\n",
-              screen.cx, screen.cy, width, height, scale, rounds, loadBefore, loadAverage());
+              screen.cx, screen.cy, width, height, scale, rounds, loadBefore, LoadAverage());
   for (const Side& side : sides) {
-    const Spread t = spreadOf(side.seconds), m = spreadOf(side.mib);
+    const Spread t = SpreadOf(side.seconds), m = SpreadOf(side.mib);
     std::printf("%-46s start-up %.3f s (%.3f..%.3f), resident at idle %.1f MiB (%.1f..%.1f)\n", side.name, t.median,
                 t.low, t.high, m.median, m.low, m.high);
   }
   for (int k = 1; k < kSides; ++k) {
     std::vector<double> ratios;
     for (int i = 0; i < rounds; ++i) ratios.push_back(sides[0].seconds[i] / sides[k].seconds[i]);
-    const Spread r = spreadOf(ratios);
+    const Spread r = SpreadOf(ratios);
     std::printf("ratio program / %s: %.2f (spread %.2f..%.2f)\n", sides[k].name, r.median, r.low, r.high);
   }
   return 0;

@@ -192,6 +192,57 @@ const char* fontFamilies() { return "DejaVu Sans Condensed,DejaVu Sans,WenQuanYi
 
 namespace {
 
+// Entries found by a byte string, the most recently used first; their owner
+// trims from the back. A pango context given other font options or another
+// transformation makes every entry stale.
+template <class Entry>
+class RecentlyUsed {
+ public:
+  // The entry of key, now the most recent; nullptr when there is none.
+  Entry* find(std::string_view key) {
+    auto it = index_.find(key);
+    if (it == index_.end()) return nullptr;
+    order_.splice(order_.begin(), order_, it->second);
+    return &it->second->entry;
+  }
+  // A new entry of key, now the most recent.
+  Entry& add(std::string_view key, Entry entry) {
+    order_.push_front(Node{std::string(key), std::move(entry)});
+    index_.emplace(order_.front().key, order_.begin());
+    return order_.front().entry;
+  }
+  std::size_t size() const { return order_.size(); }
+  Entry& front() { return order_.front().entry; }
+  Entry& back() { return order_.back().entry; }
+  void popBack() {
+    index_.erase(order_.back().key);
+    order_.pop_back();
+  }
+  // Hands every entry to drop, then forgets them.
+  template <class Drop>
+  void clear(Drop drop) {
+    index_.clear();
+    for (Node& n : order_) drop(n.entry);
+    order_.clear();
+  }
+  // Whether the entries were made under another context serial; the serial
+  // given is the one they are made under from now on.
+  bool stale(unsigned serial) {
+    if (serial == serial_) return false;
+    serial_ = serial;
+    return true;
+  }
+
+ private:
+  struct Node {
+    std::string key;
+    Entry entry;
+  };
+  std::list<Node> order_;
+  std::unordered_map<std::string_view, typename std::list<Node>::iterator> index_;  // views on the nodes' keys
+  unsigned serial_ = 0;
+};
+
 // Layouts of the lines drawn and measured, kept from paint to paint: laying
 // out a caption costs far more than drawing it, and a dialog draws the same
 // captions on every paint. A layout holds no colour and no position, so it is
@@ -213,20 +264,12 @@ class LayoutCache {
   // wrapWidth 0: a single line as long as its text.
   const Entry& get(PangoContext* context, const PangoFontDescription* font, int fontIndex, int wrapWidth,
                    PangoAlignment align, std::string_view text) {
-    // A context given other font options or another transformation lays
-    // text out anew.
-    if (const unsigned serial = pango_context_get_serial(context); serial != serial_) {
-      clear();
-      serial_ = serial;
-    }
+    if (entries_.stale(pango_context_get_serial(context))) clear();
     probe_.clear();
     const int head[3] = {fontIndex, wrapWidth, wrapWidth > 0 ? static_cast<int>(align) : 0};
     probe_.append(reinterpret_cast<const char*>(head), sizeof head);
     probe_.append(text);
-    if (auto it = index_.find(probe_); it != index_.end()) {
-      order_.splice(order_.begin(), order_, it->second);
-      return it->second->entry;
-    }
+    if (const Entry* found = entries_.find(probe_)) return *found;
     Entry e;
     e.layout = pango_layout_new(context);
     pango_layout_set_font_description(e.layout, font);
@@ -237,32 +280,50 @@ class LayoutCache {
       pango_layout_set_alignment(e.layout, align);
     }
     pango_layout_get_pixel_size(e.layout, &e.width, &e.height);
-    order_.push_front(Node{probe_, e});
-    index_.emplace(order_.front().key, order_.begin());
-    while (order_.size() > kTextLayoutLimit) {
-      index_.erase(order_.back().key);
-      g_object_unref(order_.back().entry.layout);
-      order_.pop_back();
+    entries_.add(probe_, e);
+    while (entries_.size() > kTextLayoutLimit) {
+      g_object_unref(entries_.back().layout);
+      entries_.popBack();
     }
-    return order_.front().entry;
+    return entries_.front();
   }
 
   void clear() {
-    index_.clear();
-    for (Node& n : order_) g_object_unref(n.entry.layout);
-    order_.clear();
+    entries_.clear([](Entry& e) { g_object_unref(e.layout); });
   }
-  std::size_t size() const { return order_.size(); }
+  std::size_t size() const { return entries_.size(); }
 
  private:
-  struct Node {
-    std::string key;
-    Entry entry;
-  };
-  std::list<Node> order_;  // most recently used first
-  std::unordered_map<std::string_view, std::list<Node>::iterator> index_;  // views on the nodes' keys
+  RecentlyUsed<Entry> entries_;
   std::string probe_;
-  unsigned serial_ = 0;
+};
+
+// The pixels of a box of an ARGB32 picture, row after row, against a copy of
+// them (box width times height pixels).
+class BoxPixels {
+ public:
+  BoxPixels(cairo_surface_t* surface, const Rect& box)
+      : data_(cairo_image_surface_get_data(surface)), stride_(cairo_image_surface_get_stride(surface)), box_(box) {}
+  bool equal(const std::vector<std::uint32_t>& copy) const {
+    for (int y = box_.top; y < box_.bottom; ++y)
+      if (std::memcmp(row(y), copy.data() + offset(y), rowBytes()) != 0) return false;
+    return true;
+  }
+  void load(const std::vector<std::uint32_t>& copy) const {
+    for (int y = box_.top; y < box_.bottom; ++y) std::memcpy(row(y), copy.data() + offset(y), rowBytes());
+  }
+  void save(std::vector<std::uint32_t>& copy) const {
+    copy.resize(static_cast<std::size_t>(box_.Width()) * box_.Height());
+    for (int y = box_.top; y < box_.bottom; ++y) std::memcpy(copy.data() + offset(y), row(y), rowBytes());
+  }
+
+ private:
+  unsigned char* row(int y) const { return data_ + static_cast<std::ptrdiff_t>(y) * stride_ + box_.left * 4; }
+  std::size_t offset(int y) const { return static_cast<std::size_t>(y - box_.top) * box_.Width(); }
+  std::size_t rowBytes() const { return static_cast<std::size_t>(box_.Width()) * sizeof(std::uint32_t); }
+  unsigned char* data_;
+  int stride_;
+  Rect box_;
 };
 
 // Text drawn over the same pixels comes out the same, and a full repaint
@@ -286,51 +347,37 @@ class DrawnTextCache {
   // The entry of key, most recently used now; fresh when it is new. A
   // context given other font options draws anew.
   Entry& find(unsigned serial, std::string_view key, bool& fresh) {
-    if (serial != serial_) {
-      clear();
-      serial_ = serial;
-    }
-    if (auto it = index_.find(key); it != index_.end()) {
-      order_.splice(order_.begin(), order_, it->second);
+    if (entries_.stale(serial)) clear();
+    if (Entry* found = entries_.find(key)) {
       fresh = false;
-      return it->second->entry;
+      return *found;
     }
-    order_.push_front(Node{std::string(key), Entry{}});
-    index_.emplace(order_.front().key, order_.begin());
+    entries_.add(key, Entry{});
     fresh = true;
     trim();
-    return order_.front().entry;
+    return entries_.front();
   }
   // The most recently found entry was given its pixels.
   void kept(std::size_t oldBytes) {
-    const Entry& e = order_.front().entry;
-    bytes_ = bytes_ - oldBytes + (e.before.size() + e.after.size()) * sizeof(std::uint32_t);
+    bytes_ = bytes_ - oldBytes + bytesOf(entries_.front());
     trim();
   }
   void clear() {
-    index_.clear();
-    order_.clear();
+    entries_.clear([](Entry&) {});
     bytes_ = 0;
   }
 
  private:
-  struct Node {
-    std::string key;
-    Entry entry;
-  };
+  static std::size_t bytesOf(const Entry& e) { return (e.before.size() + e.after.size()) * sizeof(std::uint32_t); }
   // The least recently used go; the most recent stays.
   void trim() {
-    while (order_.size() > 1 && (bytes_ > kBytes || order_.size() > kEntries)) {
-      const Entry& e = order_.back().entry;
-      bytes_ -= (e.before.size() + e.after.size()) * sizeof(std::uint32_t);
-      index_.erase(order_.back().key);
-      order_.pop_back();
+    while (entries_.size() > 1 && (bytes_ > kBytes || entries_.size() > kEntries)) {
+      bytes_ -= bytesOf(entries_.back());
+      entries_.popBack();
     }
   }
-  std::list<Node> order_;
-  std::unordered_map<std::string_view, std::list<Node>::iterator> index_;
+  RecentlyUsed<Entry> entries_;
   std::size_t bytes_ = 0;
-  unsigned serial_ = 0;
 };
 
 // The font descriptions and the pango context are made once, on first use;
@@ -725,28 +772,17 @@ int Canvas::DrawText(const std::u16string& text, const Rect& given, UINT format)
     bool fresh = false;
     DrawnTextCache::Entry& e = cache.drawn.find(pango_context_get_serial(cache.context), key, fresh);
     cairo_surface_flush(surface);
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const std::size_t rowBytes = static_cast<std::size_t>(box.Width()) * sizeof(std::uint32_t);
-    auto row = [&](int y) { return data + static_cast<std::ptrdiff_t>(y) * stride + box.left * 4; };
-    if (!fresh && !e.before.empty() && e.box == box) {
-      bool same = true;
-      for (int y = box.top; same && y < box.bottom; ++y)
-        same = std::memcmp(row(y), e.before.data() + static_cast<std::size_t>(y - box.top) * box.Width(), rowBytes) == 0;
-      if (same) {
-        for (int y = box.top; y < box.bottom; ++y)
-          std::memcpy(row(y), e.after.data() + static_cast<std::size_t>(y - box.top) * box.Width(), rowBytes);
-        cairo_surface_mark_dirty_rectangle(surface, box.left, box.top, box.Width(), box.Height());
-        return drawnHeight(e.height);
-      }
+    const BoxPixels pixels(surface, box);
+    if (!fresh && !e.before.empty() && e.box == box && pixels.equal(e.before)) {
+      pixels.load(e.after);
+      cairo_surface_mark_dirty_rectangle(surface, box.left, box.top, box.Width(), box.Height());
+      return drawnHeight(e.height);
     }
     if (!fresh) {
       // Met again: this draw keeps its pixels.
       keptBytes = (e.before.size() + e.after.size()) * sizeof(std::uint32_t);
       e.box = box;
-      e.before.resize(static_cast<std::size_t>(box.Width()) * box.Height());
-      for (int y = box.top; y < box.bottom; ++y)
-        std::memcpy(e.before.data() + static_cast<std::size_t>(y - box.top) * box.Width(), row(y), rowBytes);
+      pixels.save(e.before);
       keep = &e;
     }
   }
@@ -811,13 +847,7 @@ int Canvas::DrawText(const std::u16string& text, const Rect& given, UINT format)
   cairo_restore(cr_);
   if (keep != nullptr) {
     cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    keep->after.resize(keep->before.size());
-    for (int y = box.top; y < box.bottom; ++y)
-      std::memcpy(keep->after.data() + static_cast<std::size_t>(y - box.top) * box.Width(),
-                  data + static_cast<std::ptrdiff_t>(y) * stride + box.left * 4,
-                  static_cast<std::size_t>(box.Width()) * sizeof(std::uint32_t));
+    BoxPixels(surface, box).save(keep->after);
     keep->height = total;
     cache.drawn.kept(keptBytes);
   }

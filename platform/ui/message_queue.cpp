@@ -52,8 +52,8 @@ namespace {
 using detail::Core;
 using detail::core;
 
-// Looks for the next message without polling the backend.
-bool peekQueued(MSG& msg, bool remove) {
+// A posted message, else a window's paint.
+bool peekPosted(MSG& msg, bool remove) {
   Core& c = core();
   {
     std::lock_guard<std::mutex> lock(c.mutex);
@@ -66,6 +66,19 @@ bool peekQueued(MSG& msg, bool remove) {
   if (!c.dirty.empty()) {
     msg = MSG{c.dirty.front(), WM_PAINT, 0, 0, GetTickCount(), {}};
     return true;  // a paint stays due until the window is painted
+  }
+  return false;
+}
+
+// The next message. A due timer comes after what the backend has waiting
+// (input, its own redraws of the screen): a timer whose handler takes longer
+// than its period is due again at once and would keep them out for good.
+bool peekQueued(MSG& msg, bool remove) {
+  if (peekPosted(msg, remove)) return true;
+  if (!detail::takeDueTimer(msg, false)) return false;
+  if (Backend* b = backend()) {
+    b->wait(0);
+    if (peekPosted(msg, remove)) return true;
   }
   return detail::takeDueTimer(msg, remove);
 }

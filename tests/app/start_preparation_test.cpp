@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "layout/bitmap_ids.h"
 #include "app_fixture.h"
+#include "tests/support/picture_compare.h"
 
 using namespace pavo::ui;
 
@@ -37,14 +38,6 @@ FirstFrame firstFrame(pavo::ui::headless::HeadlessBackend& ui) {
   return frame;
 }
 
-bool samePixels(const Bitmap& a, const Bitmap& b) {
-  if (a.width() != b.width() || a.height() != b.height()) return false;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x)
-      if (a.pixel(x, y) != b.pixel(x, y)) return false;
-  return true;
-}
-
 TEST_F(StartPreparation, FirstFrameIsTheSameWithTheWorkers) {
   struct Case {
     const char* keyboard;
@@ -63,7 +56,7 @@ TEST_F(StartPreparation, FirstFrameIsTheSameWithTheWorkers) {
     EXPECT_EQ(prepared.deviceType, alone.deviceType);
     ASSERT_TRUE(alone.picture.valid());
     EXPECT_EQ(alone.picture.width(), c.screenHeight == 1080 ? 1260 : 2520);
-    EXPECT_TRUE(samePixels(prepared.picture, alone.picture));
+    EXPECT_EQ(pavo::testing::differingPixels(prepared.picture, alone.picture), 0);
   }
 }
 

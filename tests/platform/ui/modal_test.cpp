@@ -199,6 +199,22 @@ TEST_F(ModalTest, ModalLoopJumpsToTheNextTimer) {
   EXPECT_FALSE(ui.stalled());
 }
 
+TEST_F(ModalTest, InputReachesADialogWhoseTimerTakesLongerThanItsPeriod) {
+  TestDialog d("d");
+  int ticks = 0;
+  d.init = [&](TestDialog& self) {
+    self.SetTimer(1, 100);
+    ui.key(self.GetSafeHwnd(), VK_ESCAPE, true, 150);
+  };
+  d.timer = [&](TestDialog& self, UINT_PTR) {
+    Sleep(250);  // each tick is due again before it ends
+    if (++ticks == 20) self.EndDialog(IDOK);
+  };
+  EXPECT_EQ(d.DoModal(), IDCANCEL);
+  EXPECT_LE(ticks, 2);
+  EXPECT_FALSE(ui.stalled());
+}
+
 TEST(ModalStall, LoopThatCannotEndGivesUp) {
   for (bool withTimer : {false, true}) {
     HeadlessBackend ui;
