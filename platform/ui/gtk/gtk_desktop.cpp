@@ -64,30 +64,58 @@ int standardScale() { return standard().scale; }
 
 GdkScreen* standardScreen() { return standard().screen; }
 
-void placeScaled(GtkWindow* window, GtkWindow* owner) {
+namespace {
+
+// Where a standard window goes: centred over area, kept on screen; both in
+// screen pixels.
+struct Centring {
+  GdkRectangle area;
+  GdkRectangle screen;
+};
+
+void moveCentred(GtkWindow* window, const Centring& c, int width, int height) {
   const int s = standardScale();
+  const int w = width * s, h = height * s;
+  const GdkRectangle& screen = c.screen;
+  const int x = std::clamp(c.area.x + (c.area.width - w) / 2, screen.x, std::max(screen.x, screen.x + screen.width - w));
+  const int y =
+      std::clamp(c.area.y + (c.area.height - h) / 2, screen.y, std::max(screen.y, screen.y + screen.height - h));
+  gtk_window_move(window, x / s, y / s);
+}
+
+// A window may take another size of its own as it is shown (a file chooser
+// takes the one it last had, or one fitted to its font): centred again on
+// that, once.
+void centreOnMap(GtkWidget* widget, gpointer data) {
+  int width = 0, height = 0;
+  gtk_window_get_size(GTK_WINDOW(widget), &width, &height);
+  moveCentred(GTK_WINDOW(widget), *static_cast<const Centring*>(data), width, height);
+  g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(&centreOnMap), data);
+}
+
+}  // namespace
+
+void placeScaled(GtkWindow* window, GtkWindow* owner) {
   gtk_window_set_screen(window, standardScreen());
   GdkWindow* over = owner != nullptr && gtk_widget_get_mapped(GTK_WIDGET(owner)) ? gtk_widget_get_window(GTK_WIDGET(owner))
                                                                                  : nullptr;
   // In screen pixels: the default display's.
   GdkDisplay* main = gdk_display_get_default();
-  GdkRectangle area{0, 0, 0, 0};
+  Centring c{{0, 0, 0, 0}, {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}};
   GdkMonitor* monitor = nullptr;
   if (over != nullptr) {
-    gdk_window_get_frame_extents(over, &area);
+    gdk_window_get_frame_extents(over, &c.area);
     monitor = gdk_display_get_monitor_at_window(main, over);
   }
   if (monitor == nullptr) monitor = gdk_display_get_primary_monitor(main);
   if (monitor == nullptr && gdk_display_get_n_monitors(main) > 0) monitor = gdk_display_get_monitor(main, 0);
-  GdkRectangle screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  if (monitor != nullptr) gdk_monitor_get_geometry(monitor, &screen);
-  if (over == nullptr) area = screen;
+  if (monitor != nullptr) gdk_monitor_get_geometry(monitor, &c.screen);
+  if (over == nullptr) c.area = c.screen;
   GtkRequisition size{0, 0};
   gtk_widget_get_preferred_size(GTK_WIDGET(window), nullptr, &size);
-  const int w = size.width * s, h = size.height * s;
-  const int x = std::clamp(area.x + (area.width - w) / 2, screen.x, std::max(screen.x, screen.x + screen.width - w));
-  const int y = std::clamp(area.y + (area.height - h) / 2, screen.y, std::max(screen.y, screen.y + screen.height - h));
-  gtk_window_move(window, x / s, y / s);
+  moveCentred(window, c, size.width, size.height);
+  g_signal_connect_data(window, "map", G_CALLBACK(centreOnMap), new Centring(c),
+                        +[](gpointer data, GClosure*) { delete static_cast<Centring*>(data); }, static_cast<GConnectFlags>(0));
   if (over == nullptr) return;
   // Across the two connections GTK keeps no transient parent: the window
   // manager is told directly.

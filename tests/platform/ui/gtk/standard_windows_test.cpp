@@ -312,6 +312,10 @@ TEST(StandardWindows, ChoosersAndMenusComeAtScaleTwo) {
       EXPECT_EQ(seen.width, 2 * seen.logicalWidth);
       if (c.owned) {
         EXPECT_EQ(seen.transientFor, owner.xid());
+        // Centred on the owner at the size it is shown at (a chooser takes
+        // its own size when shown), so the whole of it is on the screen.
+        EXPECT_NEAR(seen.x + seen.width / 2, (kOwner.left + kOwner.right) / 2, 2);
+        EXPECT_NEAR(seen.y + seen.height / 2, (kOwner.top + kOwner.bottom) / 2, 2);
       } else {
         // At the point asked for, in screen pixels.
         EXPECT_NEAR(seen.x, kOwner.left + 100, 2);
