@@ -82,18 +82,26 @@ bool SkinModule::load(const std::string& folder) {
   return true;
 }
 
-Bitmap SkinModule::lookup(int id, const std::string& language, std::string* why) const {
+bool SkinModule::query(int id, const std::string& language, int& width, int& height, const std::uint32_t** pixels,
+                       std::string* why) const {
   auto fail = [&](std::string reason) {
     if (why != nullptr) *why = std::move(reason);
-    return Bitmap();
+    return false;
   };
   if (entry_ == nullptr) return fail("The skin module is not loaded.");
+  if (entry_(id, language.c_str(), &width, &height, pixels) != 1 || (pixels != nullptr && *pixels == nullptr) ||
+      width <= 0 || height <= 0)
+    return fail("The skin module " + path_ + " has no bitmap " + std::to_string(id) + ".");
+  return true;
+}
+
+Bitmap SkinModule::lookup(int id, const std::string& language, std::string* why) const {
   int width = 0, height = 0;
   const std::uint32_t* pixels = nullptr;
-  if (entry_(id, language.c_str(), &width, &height, &pixels) != 1 || pixels == nullptr || width <= 0 || height <= 0)
-    return fail("The skin module " + path_ + " has no bitmap " + std::to_string(id) + ".");
+  if (!query(id, language, width, height, &pixels, why)) return Bitmap();
   Bitmap b = Bitmap::wrap(width, height, pixels);
-  if (!b.valid()) return fail("The bitmap " + std::to_string(id) + " of the skin module " + path_ + " is not usable.");
+  if (!b.valid() && why != nullptr)
+    *why = "The bitmap " + std::to_string(id) + " of the skin module " + path_ + " is not usable.";
   return b;
 }
 
@@ -102,15 +110,8 @@ Bitmap SkinModule::bitmap(int id, const std::string& language) { return lookup(i
 Bitmap SkinModule::find(int id, const std::string& language) const { return lookup(id, language, nullptr); }
 
 Bitmap SkinModule::deferredBitmap(int id, const std::string& language) {
-  if (entry_ == nullptr) {
-    error_ = "The skin module is not loaded.";
-    return Bitmap();
-  }
   int width = 0, height = 0;
-  if (entry_(id, language.c_str(), &width, &height, nullptr) != 1 || width <= 0 || height <= 0) {
-    error_ = "The skin module " + path_ + " has no bitmap " + std::to_string(id) + ".";
-    return Bitmap();
-  }
+  if (!query(id, language, width, height, nullptr, &error_)) return Bitmap();
   return Bitmap::deferred(width, height, [this, id, language] { return bitmap(id, language); });
 }
 

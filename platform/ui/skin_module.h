@@ -62,6 +62,10 @@ class SkinModule {
 
  private:
   using Entry = int (*)(int, const char*, int*, int*, const std::uint32_t**);
+  // The size of an id's picture, and its pixels unless pixels is null;
+  // false, with why (unless null) set, when there is none.
+  bool query(int id, const std::string& language, int& width, int& height, const std::uint32_t** pixels,
+             std::string* why) const;
   Bitmap lookup(int id, const std::string& language, std::string* why) const;
   using Release = void (*)(int, const char*);
   [[noreturn]] void fail();

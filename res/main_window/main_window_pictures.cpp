@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <mutex>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "layout/bitmap_ids.h"
@@ -247,13 +249,16 @@ namespace {
 
 // The frame is the same under all three looks: painted once and copied under
 // the other looks' items as the very pixels it left, so every picture stays
-// the same to the byte. Kept until the three looks of one set have had it.
+// the same to the byte. Kept until the three looks of one set have had it;
+// a set painted again later (pictures given back and asked for anew, not
+// always all three) keeps none, or it would stay for good.
 struct FrameCache {
   std::mutex mutex;
   int deviceType = -1;
   std::string language;
   std::vector<std::uint32_t> pixels;
   int uses = 0;
+  std::set<std::pair<int, std::string>> complete;  // sets whose three looks have had it
 };
 
 FrameCache& frameCache() {
@@ -285,21 +290,31 @@ void paintLook(cairo_t* cr, int deviceType, Look look, const char* language) {
       ++cache.uses;
     } else {
       mainWindowFrame(cr, deviceType, given.c_str(), theme, words);
-      cairo_surface_flush(target);
-      cache.pixels.assign(data, data + count);
-      cache.deviceType = deviceType;
-      cache.language = given;
-      cache.uses = 1;
+      if (cache.complete.count({deviceType, given}) == 0) {
+        cairo_surface_flush(target);
+        cache.pixels.assign(data, data + count);
+        cache.deviceType = deviceType;
+        cache.language = given;
+        cache.uses = 1;
+      }
     }
     if (cache.uses >= 3) {
+      cache.complete.insert({cache.deviceType, cache.language});
       std::vector<std::uint32_t>().swap(cache.pixels);
       cache.deviceType = -1;
+      cache.uses = 0;
     }
   }
   paintItems(cr, deviceType, look, theme, words);
 }
 
 }  // namespace
+
+bool mainWindowFrameKept() {
+  FrameCache& cache = frameCache();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  return !cache.pixels.empty();
+}
 
 std::vector<int> mainWindowPictureIds() {
   std::vector<int> v;

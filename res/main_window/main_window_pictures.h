@@ -13,5 +13,7 @@ void paintMainWindow(cairo_t* cr, int deviceType, Look look, const char* languag
 // The ids drawn here, and the picture of one of them (empty for any other).
 std::vector<int> mainWindowPictureIds();
 Picture mainWindowPicture(int id, const char* language);
+// Whether the frame shared by the three looks of a set is kept now.
+bool mainWindowFrameKept();
 
 }  // namespace pavo::skin

@@ -4,12 +4,14 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <string>
 
 #include "layout/bitmap_ids.h"
 #include "layout/firmware_layout.h"
 #include "layout/main_window_layout.h"
 #include "layout/progress_layout.h"
 #include "platform/ui/graphics.h"
+#include "res/main_window/main_window_pictures.h"
 
 namespace {
 
@@ -151,6 +153,24 @@ TEST(SkinPictures, MainWindowWordsFollowTheLanguage) {
       EXPECT_EQ(elsewhere, 0) << id << " " << language;
     }
   }
+}
+
+// The frame a main window set's three looks share goes once all three have
+// had it, and a set painted again (as after two of its pictures were given
+// back) keeps none; the pictures come out the same either way.
+TEST(SkinPictures, MainWindowFrameIsLetGoOnceEveryLookHadIt) {
+  // A language key of its own: no other test has painted this set.
+  static int runs = 0;
+  const std::string language = "x-frame-" + std::to_string(++runs);
+  const auto ids = pavo::layout::mainBitmapIds(1);
+  const Picture background = renderPicture(ids.background, language.c_str());
+  EXPECT_TRUE(pavo::skin::mainWindowFrameKept());
+  const Picture pressed = renderPicture(ids.pressed, language.c_str());
+  (void)renderPicture(ids.hover, language.c_str());
+  EXPECT_FALSE(pavo::skin::mainWindowFrameKept());
+  EXPECT_EQ(renderPicture(ids.background, language.c_str()).pixels, background.pixels);
+  EXPECT_EQ(renderPicture(ids.pressed, language.c_str()).pixels, pressed.pixels);
+  EXPECT_FALSE(pavo::skin::mainWindowFrameKept());
 }
 
 TEST(SkinPictures, ProgressBarFillsItsBandOnlyInThePressedPicture) {
