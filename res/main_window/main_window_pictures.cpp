@@ -250,15 +250,17 @@ namespace {
 // The frame is the same under all three looks: painted once and copied under
 // the other looks' items as the very pixels it left, so every picture stays
 // the same to the byte. Kept until the three looks of one set have had it;
-// a set painted again later (pictures given back and asked for anew, not
-// always all three) keeps none, or it would stay for good.
+// a set painted again later (its background and pressed pictures given back
+// and asked for anew, the hover one kept) keeps it for two, or it would stay
+// for good.
 struct FrameCache {
   std::mutex mutex;
   int deviceType = -1;
   std::string language;
   std::vector<std::uint32_t> pixels;
   int uses = 0;
-  std::set<std::pair<int, std::string>> complete;  // sets whose three looks have had it
+  int looks = 3;  // the uses it is kept for
+  std::set<std::pair<int, std::string>> complete;  // sets whose looks have all had it
 };
 
 FrameCache& frameCache() {
@@ -290,15 +292,14 @@ void paintLook(cairo_t* cr, int deviceType, Look look, const char* language) {
       ++cache.uses;
     } else {
       mainWindowFrame(cr, deviceType, given.c_str(), theme, words);
-      if (cache.complete.count({deviceType, given}) == 0) {
-        cairo_surface_flush(target);
-        cache.pixels.assign(data, data + count);
-        cache.deviceType = deviceType;
-        cache.language = given;
-        cache.uses = 1;
-      }
+      cairo_surface_flush(target);
+      cache.pixels.assign(data, data + count);
+      cache.deviceType = deviceType;
+      cache.language = given;
+      cache.uses = 1;
+      cache.looks = cache.complete.count({deviceType, given}) != 0 ? 2 : 3;
     }
-    if (cache.uses >= 3) {
+    if (cache.uses >= cache.looks) {
       cache.complete.insert({cache.deviceType, cache.language});
       std::vector<std::uint32_t>().swap(cache.pixels);
       cache.deviceType = -1;

@@ -156,8 +156,9 @@ TEST(SkinPictures, MainWindowWordsFollowTheLanguage) {
 }
 
 // The frame a main window set's three looks share goes once all three have
-// had it, and a set painted again (as after two of its pictures were given
-// back) keeps none; the pictures come out the same either way.
+// had it, and from a set painted again (as after its background and pressed
+// pictures were given back) once those two have; the pictures come out the
+// same either way.
 TEST(SkinPictures, MainWindowFrameIsLetGoOnceEveryLookHadIt) {
   // A language key of its own: no other test has painted this set.
   static int runs = 0;
@@ -169,6 +170,7 @@ TEST(SkinPictures, MainWindowFrameIsLetGoOnceEveryLookHadIt) {
   (void)renderPicture(ids.hover, language.c_str());
   EXPECT_FALSE(pavo::skin::mainWindowFrameKept());
   EXPECT_EQ(renderPicture(ids.background, language.c_str()).pixels, background.pixels);
+  EXPECT_TRUE(pavo::skin::mainWindowFrameKept());
   EXPECT_EQ(renderPicture(ids.pressed, language.c_str()).pixels, pressed.pixels);
   EXPECT_FALSE(pavo::skin::mainWindowFrameKept());
 }
