@@ -1,14 +1,56 @@
 #include "platform/ui/skin_module.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 #include "platform/ui/window.h"
 
 namespace pavo::ui {
+
+namespace {
+
+// Whether a module's file holds every byte its loadable segments name. One
+// cut short (a copy or an install that did not finish) passes the loader's
+// checks, and the first touch of a missing page then ends the program with
+// SIGBUS. A file that is no module of this machine is left to the loader,
+// which says why.
+bool cutShort(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool shortened = false;
+  struct stat st {};
+  ElfW(Ehdr) header{};
+  if (::fstat(fd, &st) == 0 &&
+      ::pread(fd, &header, sizeof header, 0) == static_cast<ssize_t>(sizeof header) &&
+      std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0 && header.e_ident[EI_CLASS] == (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32) &&
+      header.e_phentsize == sizeof(ElfW(Phdr))) {
+    const std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
+    const std::uint64_t tableBytes = std::uint64_t{header.e_phnum} * sizeof(ElfW(Phdr));
+    std::vector<ElfW(Phdr)> segments(header.e_phnum);
+    if (header.e_phoff > size || tableBytes > size - header.e_phoff ||
+        ::pread(fd, segments.data(), tableBytes, static_cast<off_t>(header.e_phoff)) !=
+            static_cast<ssize_t>(tableBytes)) {
+      shortened = true;
+    } else {
+      for (const ElfW(Phdr)& s : segments)
+        if (s.p_type == PT_LOAD && (s.p_offset > size || s.p_filesz > size - s.p_offset)) shortened = true;
+    }
+  }
+  ::close(fd);
+  return shortened;
+}
+
+}  // namespace
 
 SkinModule::~SkinModule() { unload(); }
 
@@ -17,6 +59,10 @@ std::string SkinModule::ProgramFolder() { return ProgramDirectory(); }
 bool SkinModule::load(const std::string& folder) {
   unload();
   path_ = folder + "/" + kSkinModuleName;
+  if (cutShort(path_)) {
+    error_ = "The skin module " + path_ + " could not be loaded: the file is cut short.";
+    return false;
+  }
   // An absolute path, so the loader never searches elsewhere.
   handle_ = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle_ == nullptr) {

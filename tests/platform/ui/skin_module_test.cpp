@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "platform/ui/headless/headless.h"
 #include "platform/ui/skin_module.h"
@@ -49,6 +53,25 @@ TEST(SkinModule, MissingModuleIsAClearError) {
   EXPECT_NE(skin.error().find("/nonexistent-folder/libpavores.so could not be loaded"), std::string::npos)
       << skin.error();
   EXPECT_FALSE(skin.bitmap(pavo::res::kTestBackgroundId).valid());
+}
+
+TEST(SkinModule, AModuleCutShortIsAClearErrorNotACrash) {
+  namespace fs = std::filesystem;
+  const fs::path whole = fs::path(SkinModule::ProgramFolder()) / "libpavores.so";
+  const fs::path dir = fs::temp_directory_path() / ("pavo-skin-cut-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  // Its program headers gone; cut in its first segment and in its code.
+  for (std::uintmax_t keep : {64, 30000, 150000}) {
+    SCOPED_TRACE(keep);
+    fs::copy_file(whole, dir / "libpavores.so", fs::copy_options::overwrite_existing);
+    fs::resize_file(dir / "libpavores.so", keep);
+    SkinModule skin;
+    EXPECT_FALSE(skin.load(dir.string()));
+    EXPECT_NE(skin.error().find((dir / "libpavores.so").string() + " could not be loaded"), std::string::npos)
+        << skin.error();
+    EXPECT_FALSE(skin.loaded());
+  }
+  fs::remove_all(dir);
 }
 
 TEST(SkinModuleDeathTest, MissingModuleOrBitmapShowsAMessageAndExitsWithStatusOne) {
