@@ -1,6 +1,8 @@
 // Two sides of a comparison timed alternately, run by run (which goes first
 // alternates too), so that both meet the same machine: each round gives one
 // ratio a / b, and the median of those is the figure a benchmark is judged by.
+// Also the figures every benchmark prints of its rounds: median and spread,
+// and the machine's load average.
 #pragma once
 
 #include <algorithm>
