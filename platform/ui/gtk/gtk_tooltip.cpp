@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
+#include "platform/ui/gtk/gtk_desktop_internal.h"
 #include "platform/ui/gtk/gtk_internal.h"
 
 namespace pavo::ui::gtk {
@@ -31,9 +33,12 @@ class GtkToolTipWindow final : public NativeToolTip {
     g_object_unref(css_);
   }
   void show(const std::u16string& text, Point screen, COLORREF textColor, COLORREF background) override {
-    std::string css = "window { background-color: " + cssColor(background) + "; border: 1px solid " +
-                      cssColor(textColor) + "; } label { color: " + cssColor(textColor) +
-                      "; padding: 2px 4px; font-size: 12px; }";
+    // In screen pixels, at the standard windows' scale, as a box's words are.
+    const int k = standardScale();
+    auto px = [k](int n) { return std::to_string(n * k) + "px"; };
+    std::string css = "window { background-color: " + cssColor(background) + "; border: " + px(1) + " solid " +
+                      cssColor(textColor) + "; } label { color: " + cssColor(textColor) + "; padding: " + px(2) +
+                      " " + px(4) + "; font-size: " + px(12) + "; }";
     gtk_css_provider_load_from_data(css_, css.c_str(), -1, nullptr);
     gtk_label_set_text(GTK_LABEL(label_), toGtkText(text).c_str());
     // Kept on the screen.

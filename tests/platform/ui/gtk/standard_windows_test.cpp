@@ -17,6 +17,8 @@
 #include "platform/ui/gtk/gtk_backend.h"
 #include "platform/ui/gtk/gtk_desktop_internal.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/tooltip.h"
 #include "platform/ui/window.h"
 #include "tests/support/xvfb_helpers.h"
 
@@ -323,6 +325,42 @@ TEST(StandardWindows, ChoosersAndMenusComeAtScaleTwo) {
       }
     });
   }
+}
+
+TEST(StandardWindows, ToolTipComesAtScaleTwo) {
+  runOwner([](Owner& owner) {
+    ToolTip tip;
+    ASSERT_TRUE(tip.Create(owner));
+    tip.SetDelayTime(TTDT_AUTOMATIC, 1);
+    ASSERT_TRUE(tip.AddTool(owner, u"Fn Lock"));
+    MSG move{owner.GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(100, 100), 0, {}};
+    tip.RelayEvent(move);
+    GtkWidget* shown = nullptr;
+    for (int i = 0; i < 500 && shown == nullptr; ++i) {
+      PumpMessage(false);
+      g_usleep(1000);
+      shown = shownToplevel([](GtkWidget* w) {
+        return gtk_window_get_type_hint(GTK_WINDOW(w)) == GDK_WINDOW_TYPE_HINT_TOOLTIP;
+      });
+    }
+    ASSERT_NE(shown, nullptr);
+    for (int i = 0; i < 50; ++i) PumpMessage(false);
+    const Seen seen = look(shown);
+    // Its 12 px text at twice its size, as the boxes' words are.
+    GtkWidget* plain = gtk_label_new("Fn Lock");
+    PangoLayout* layout = gtk_widget_create_pango_layout(plain, "Fn Lock");
+    PangoFontDescription* font = pango_font_description_from_string("12px");
+    pango_layout_set_font_description(layout, font);
+    int lineWidth = 0, lineHeight = 0;
+    pango_layout_get_pixel_size(layout, &lineWidth, &lineHeight);
+    pango_font_description_free(font);
+    g_object_unref(layout);
+    g_object_ref_sink(plain);
+    g_object_unref(plain);
+    EXPECT_GE(seen.height, 2 * lineHeight);
+    EXPECT_GE(seen.width, 2 * lineWidth);
+    tip.DestroyWindow();
+  });
 }
 
 }  // namespace
