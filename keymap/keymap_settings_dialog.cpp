@@ -2,6 +2,7 @@
 #include "keymap/keymap_settings_dialog.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/rix_app.h"
 #include "model/keyboard_config.h"
@@ -314,7 +315,18 @@ void CRixDialogKeyMapSettings::InvalidateItems(int firstId, int lastId) {
   if (first == kNoItem) return;
   auto& items = Items();
   const std::size_t end = std::min(items.size(), static_cast<std::size_t>(first) + (lastId - firstId + 1));
-  for (std::size_t slot = static_cast<std::size_t>(first); slot < end; ++slot) InvalidateRect(&items[slot].rect, true);
+  const float s = Scale();
+  for (std::size_t slot = static_cast<std::size_t>(first); slot < end; ++slot) {
+    // A label's rectangle is in picture pixels: on the window it covers that
+    // times the scale.
+    const Rect& r = items[slot].rect;
+    const Rect covered = !items[slot].isLabel ? r
+                                              : Rect{static_cast<int>(std::floor(r.left * s)),
+                                                     static_cast<int>(std::floor(r.top * s)),
+                                                     static_cast<int>(std::ceil(r.right * s)),
+                                                     static_cast<int>(std::ceil(r.bottom * s))};
+    InvalidateRect(&covered, true);
+  }
 }
 
 bool CRixDialogKeyMapSettings::IsOnPage(const CSkinItem& item) const {

@@ -77,6 +77,29 @@ TEST_F(KeyCapture, SingleKeyTakesThePressedKeyAndShowsRecording) {
   });
 }
 
+TEST_F(KeyCapture, TheCapturedKeyIsShownAtEveryScale) {
+  for (float scale : {1.0f, 4.0f / 3.0f, 2.0f}) {
+    SCOPED_TRACE(scale);
+    theConfig.uiScale = scale;
+    open([&](CRixDialogKeyMapSettings& d) {
+      start(d, layout::ID_KM_SINGLE_RECORD);
+      ui.runUntilIdle();
+      for (unsigned key : {KEY_K, KEY_F7}) {
+        tap(key);
+        const Bitmap shown = ui.picture(d.GetSafeHwnd()).clone();
+        // What a whole repaint shows now.
+        d.Invalidate(false);
+        ui.runUntilIdle();
+        const Bitmap& whole = ui.picture(d.GetSafeHwnd());
+        int differ = 0;
+        for (int y = 0; y < whole.height(); ++y)
+          for (int x = 0; x < whole.width(); ++x) differ += shown.pixel(x, y) != whole.pixel(x, y);
+        EXPECT_EQ(differ, 0) << key;
+      }
+    });
+  }
+}
+
 TEST_F(KeyCapture, SingleKeyWithoutHwCodeShowsItsCodesOnce) {
   open([&](CRixDialogKeyMapSettings& d) {
     start(d, layout::ID_KM_SINGLE_RECORD);
