@@ -20,11 +20,13 @@ class GtkColorDialogs final : public ColorDialogService {
     GtkWindow* parent = toplevelOf(owner);
     const bool scaled = standardScale() > 1;
     GtkWidget* dialog = gtk_color_chooser_dialog_new("Color", scaled ? nullptr : parent);
-    if (scaled) placeScaled(GTK_WINDOW(dialog), parent);
     GtkColorChooser* chooser = GTK_COLOR_CHOOSER(dialog);
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
     gtk_color_chooser_set_use_alpha(chooser, FALSE);
     g_object_set(dialog, "show-editor", (flags & CC_FULLOPEN) != 0 ? TRUE : FALSE, nullptr);
+    // Placed at the size of what it shows: the editor is another size than
+    // the palette.
+    if (scaled) placeScaled(GTK_WINDOW(dialog), parent);
     GdkRGBA start{GetRValue(initial) / 255.0, GetGValue(initial) / 255.0, GetBValue(initial) / 255.0, 1.0};
     gtk_color_chooser_set_rgba(chooser, &start);
 

@@ -284,6 +284,14 @@ TEST(StandardWindows, ChoosersAndMenusComeAtScaleTwo) {
          dlg.DoModal();
        },
        true},
+      // As the backlight dialogs open it: with its editor, another size.
+      {"colour chooser with its editor", [](GtkWidget* w) { return isA(w, GTK_TYPE_COLOR_CHOOSER_DIALOG); },
+       [](GtkWidget* w) { gtk_dialog_response(GTK_DIALOG(w), GTK_RESPONSE_CANCEL); },
+       [](Owner&) {
+         CColorDialog dlg(RGB(1, 2, 3), CC_FULLOPEN | CC_RGBINIT);
+         dlg.DoModal();
+       },
+       true},
       {"file chooser", [](GtkWidget* w) { return isA(w, GTK_TYPE_FILE_CHOOSER_DIALOG); },
        [](GtkWidget* w) { gtk_dialog_response(GTK_DIALOG(w), GTK_RESPONSE_CANCEL); },
        [](Owner&) {
