@@ -70,17 +70,25 @@ bool peekPosted(MSG& msg, bool remove) {
   return false;
 }
 
-// The next message. A due timer comes after what the backend has waiting
-// (input, its own redraws of the screen): a timer whose handler takes longer
-// than its period is due again at once and would keep them out for good.
+// The next message. A due timer and what the backend has waiting (input,
+// its own redraws of the screen) take turns: a timer whose handler takes
+// longer than its period is due again at once, and input that comes faster
+// than it is handled is always there; neither may keep the other out.
 bool peekQueued(MSG& msg, bool remove) {
   if (peekPosted(msg, remove)) return true;
   if (!detail::takeDueTimer(msg, false)) return false;
-  if (Backend* b = backend()) {
+  Core& c = core();
+  Backend* b = backend();
+  if (b != nullptr && !c.timerGaveWay) {
     b->wait(0);
-    if (peekPosted(msg, remove)) return true;
+    if (peekPosted(msg, remove)) {
+      if (remove) c.timerGaveWay = true;
+      return true;
+    }
   }
-  return detail::takeDueTimer(msg, remove);
+  if (!detail::takeDueTimer(msg, remove)) return false;
+  if (remove) c.timerGaveWay = false;
+  return true;
 }
 
 }  // namespace
@@ -99,6 +107,7 @@ void installBackend(Backend* b) {
   }
   for (Window* w : old) WindowAccess::forget(*w);
   c.timers.clear();
+  c.timerGaveWay = false;
   c.dirty.clear();
   c.modal.clear();
   c.quit = false;

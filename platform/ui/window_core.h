@@ -63,6 +63,7 @@ struct Core {
   // User-interface thread only.
   std::vector<Timer> timers;
   std::uint64_t timerOrder = 0;
+  bool timerGaveWay = false;  // the due timer let the backend's news go first last time
   std::vector<HWND> dirty;
   std::vector<Dialog*> modal;
   std::atomic<bool> quit{false};

@@ -215,6 +215,34 @@ TEST_F(ModalTest, InputReachesADialogWhoseTimerTakesLongerThanItsPeriod) {
   EXPECT_FALSE(ui.stalled());
 }
 
+TEST_F(ModalTest, ATimerStillRunsWhileInputComesFasterThanItIsHandled) {
+  struct Moved : Dialog {
+    HeadlessBackend* ui = nullptr;
+    int moves = 0, ticks = 0, ticksDuringMoves = 0;
+    bool OnInitDialog() override {
+      MoveWindow(100, 100, 200, 100);
+      SetTimer(1, 50);
+      for (int i = 1; i <= 200; ++i) ui->mouse(GetSafeHwnd(), MouseInput::Move, {10 + i % 50, 10}, 10u * i);
+      return true;
+    }
+    void OnMouseMove(UINT, Point) override {
+      ++moves;
+      Sleep(20);  // each move takes longer than the gap to the next
+    }
+    void OnTimer(UINT_PTR) override {
+      ++ticks;
+      if (moves < 200) ++ticksDuringMoves;
+      if (moves >= 200 && ticks > 3) EndDialog(IDOK);
+    }
+  } d;
+  d.ui = &ui;
+  EXPECT_EQ(d.DoModal(), IDOK);
+  EXPECT_EQ(d.moves, 200);
+  // Four seconds of moves hold some eighty periods of the timer.
+  EXPECT_GE(d.ticksDuringMoves, 20);
+  EXPECT_FALSE(ui.stalled());
+}
+
 TEST(ModalStall, LoopThatCannotEndGivesUp) {
   for (bool withTimer : {false, true}) {
     HeadlessBackend ui;
