@@ -72,11 +72,13 @@ bool CRixDlg::OnInitDialog() {
   style.multiLine = true;
   style.readOnly = true;
   style.caret = false;
-  infoEdit.Create(*this, IDC_INFO_EDIT, style);
+  // Its place, font and colours first: the toolkit's view is made with them
+  // and lays its text out once, not again in each font it passed through.
   const int x = ScaleValue(layout::kMainPanel.left, s), y = ScaleValue(layout::kMainPanel.top, s);
   infoEdit.MoveWindow(x, y, ScaleValue(layout::kMainPanel.right, s) - x, ScaleValue(layout::kMainPanel.bottom, s) - y);
   infoEdit.SetFont(ScaledFontIndex(layout::kMainEditFont, s));
   infoEdit.SetColors(RGB(255, 111, 0), theApp.ctlBrush.color);
+  infoEdit.Create(*this, IDC_INFO_EDIT, style);
 
   for (int m = 0; m < 9; ++m) {
     const layout::Colour c = layout::kModeColours[m];
