@@ -1,5 +1,5 @@
 // The main window's pictures in the skin module: as the module's build drew
-// them (in the languages the program offers), or drawn when asked for.
+// them, or drawn when asked for should one not unpack.
 #include "layout/bitmap_ids.h"
 #include "layout/main_window_layout.h"
 #include "res/main_window/main_window_pictures.h"

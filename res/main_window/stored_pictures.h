@@ -12,7 +12,8 @@
 
 namespace pavo::skin {
 
-// The languages whose pictures are kept; any other is drawn when asked for.
+// The languages whose pictures are kept (the module gives any other the
+// English words).
 extern const char* const kStoredLanguages[3];
 
 // Every main window picture in every kept language, one after another.

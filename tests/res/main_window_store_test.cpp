@@ -29,7 +29,7 @@ TEST(StoredMainPictures, TheModuleGivesWhatTheDrawingGivesInEveryLanguage) {
   pavo::ui::SkinModule skin;
   ASSERT_TRUE(skin.load()) << skin.error();
   std::vector<std::string> languages(std::begin(pavo::skin::kStoredLanguages), std::end(pavo::skin::kStoredLanguages));
-  languages.push_back("de-DE");  // not kept: drawn when asked for
+  languages.push_back("de-DE");  // the English words, as any other language
   for (int id : pavo::skin::mainWindowPictureIds()) {
     for (const std::string& language : languages) {
       const Picture drawn = pavo::skin::mainWindowPicture(id, language.c_str());
