@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "app/rix_app.h"
+#include "app/skin_item.h"
 #include "app/skinned_dialog.h"
 #include "layout/bitmap_ids.h"
+#include "layout/main_window_layout.h"
 
 using namespace pavo::ui;
 
@@ -44,7 +46,19 @@ void CStartPreparation::Start(SkinModule& module, const std::string& folder, std
     }
     second_ = std::thread([this] { Prepare(pictures_[1]); });
     Prepare(pictures_[0]);
+    const float scale = WaitForScale();
+    if (scale > 0) PrepareCaptions(type, scale);
   });
+}
+
+void CStartPreparation::PrepareCaptions(int deviceType, float scale) {
+  const std::string& lang = language_;
+  for (const pavo::layout::ItemSpec& spec : pavo::layout::mainWindowItems(deviceType, lang)) {
+    if (spec.id <= 0 || spec.kind != pavo::layout::Kind::Label) continue;
+    // The English ones unless the language has its own, as the pictures'.
+    const char16_t* caption = lang == LANG_KOREA ? spec.korea : lang == LANG_ZH_CN ? spec.zhCn : spec.enUs;
+    if (*caption != 0) PrepareTextLines(spec.fontIndex, scale, caption);
+  }
 }
 
 void CStartPreparation::Prepare(Picture& picture) {

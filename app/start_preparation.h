@@ -3,7 +3,8 @@
 // the main thread builds the main window (started once the display is open): the
 // keyboard's detection, the skin module's load, then the main window's
 // background and pressed pictures (each on a thread of its own) and, once
-// the window's scale is known, the two at the window's size.
+// the window's scale is known, the two at the window's size and the layouts
+// of the window's captions.
 //
 // Only the main thread calls it. The workers write the module and the
 // results they hand over, nothing else of the program; what they made is
@@ -62,6 +63,8 @@ class CStartPreparation {
     std::promise<pavo::ui::Bitmap> framed;
   };
   void Prepare(Picture& picture);
+  // Lays out the captions the main window's first paint measures.
+  void PrepareCaptions(int deviceType, float scale);
   // Waits for the scale or the stop; 0 when stopped before it was known.
   float WaitForScale();
 

@@ -381,15 +381,20 @@ class DrawnTextCache {
 };
 
 // The font descriptions and the pango context are made once, on first use;
-// the mutex guards them and the layouts made from them.
+// the mutex guards them and the layouts made from them. Their font map is
+// their own, not the default one of the thread that first used them (which
+// that thread's other text uses without this mutex): a start's worker may
+// lay out the first paint's captions while the main thread builds the window.
 struct FontCache {
   std::mutex mutex;
+  PangoFontMap* map = nullptr;
   PangoContext* context = nullptr;
   PangoFontDescription* fonts[kFontCount] = {};
   LayoutCache layouts;
   DrawnTextCache drawn;
   FontCache() {
-    context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    map = pango_cairo_font_map_new();
+    context = pango_font_map_create_context(map);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
@@ -413,6 +418,7 @@ struct FontCache {
     layouts.clear();
     for (auto* f : fonts) pango_font_description_free(f);
     g_object_unref(context);
+    g_object_unref(map);
   }
   const LayoutCache::Entry& layout(int font, int wrapWidth, PangoAlignment align, std::string_view text) {
     return layouts.get(context, fonts[font], font, wrapWidth, align, text);
@@ -719,6 +725,18 @@ int scaledFont(int font, float scale) {
 }
 
 }  // namespace
+
+void PrepareTextLines(int font, float scale, const std::u16string& text) {
+  FontCache& cache = fontCache();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  const int f = scaledFont(std::clamp(font, 0, kFontCount - 1), scale > 0.0f ? scale : 1.0f);
+  for (std::size_t start = 0; start <= text.size();) {
+    std::size_t end = text.find_first_of(u"\r\n", start);
+    if (end == std::u16string::npos) end = text.size();
+    if (end > start) cache.layout(f, 0, PANGO_ALIGN_LEFT, toUtf8(text.substr(start, end - start)));
+    start = end + 1;
+  }
+}
 
 Size Canvas::GetTextExtent(const std::u16string& text) {
   if (cr_ == nullptr) return {};

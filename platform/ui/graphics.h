@@ -92,6 +92,10 @@ const char* fontFamilies();
 // Gets the load of the font configuration, which takes a while, under way
 // on a thread of the text library's own, so that the first text waits less.
 void StartFontLoading();
+// Lays out each line of text in font, as a canvas at scale measures it, so
+// that the first paint to measure or draw it finds its fonts loaded and its
+// layout made. For the start's workers: any thread may call it.
+void PrepareTextLines(int font, float scale, const std::u16string& text);
 
 // Canvases keep the layouts of the text they draw and measure for later
 // paints (the least recently used go past a bound), and what text drawn in

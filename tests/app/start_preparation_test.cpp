@@ -60,6 +60,33 @@ TEST_F(StartPreparation, FirstFrameIsTheSameWithTheWorkers) {
   }
 }
 
+// The workers lay out the main window's captions: its first paint makes
+// fewer layouts than a start without them, and the frame stays the same.
+TEST_F(StartPreparation, TheFirstPaintFindsItsCaptionsLaidOut) {
+  auto layoutsOfTheFirstPaint = [&](bool prepared) {
+    DropTextLayouts();
+    if (prepared) theApp.Prepare();
+    std::size_t before = 0, after = 0;
+    ui.onModal([&](Dialog& d) {
+      theApp.preparation.Finish();  // the workers are done
+      before = TextLayoutCount();
+      d.UpdateWindow();
+      after = TextLayoutCount();
+      d.EndDialog(IDOK);
+    });
+    EXPECT_FALSE(theApp.InitInstance());
+    theConfig.device.__closeDev();
+    if (prepared) {
+      EXPECT_GT(before, 0u);
+    }
+    return after - before;
+  };
+  const std::size_t alone = layoutsOfTheFirstPaint(false);
+  const std::size_t prepared = layoutsOfTheFirstPaint(true);
+  EXPECT_GT(alone, 0u);
+  EXPECT_LT(prepared, alone);
+}
+
 // The workers' pictures are used only where they fit: another language, or
 // the pictures of another device type, are drawn as without them.
 TEST_F(StartPreparation, PicturesAreTakenOnlyForWhatWasPrepared) {
