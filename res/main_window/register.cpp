@@ -31,7 +31,8 @@ Picture storedOrDrawn(int id, const char* language) {
   Picture p = pavo::skin::storedMainWindowPicture(
       pavoStoredMainPictures, static_cast<std::size_t>(pavoStoredMainPicturesEnd - pavoStoredMainPictures), id,
       language);
-  return p.pixels.empty() ? pavo::skin::mainWindowPicture(id, language) : p;
+  if (!p.pixels.empty()) return p;  // moved out whole: a copy would be another window's worth of pixels
+  return pavo::skin::mainWindowPicture(id, language);
 }
 
 PAVO_RES_LANGUAGE_PICTURE(storedOrDrawn, IDB_MAIN_BACKGROUND, W, H);
