@@ -53,11 +53,11 @@ void CStartPreparation::Start(SkinModule& module, const std::string& folder, std
 
 void CStartPreparation::PrepareCaptions(int deviceType, float scale) {
   const std::string& lang = language_;
-  for (const pavo::layout::ItemSpec& spec : pavo::layout::mainWindowItems(deviceType, lang)) {
-    if (spec.id <= 0 || spec.kind != pavo::layout::Kind::Label) continue;
+  for (const pavo::layout::ItemSpec& item : pavo::layout::mainWindowItems(deviceType, lang)) {
+    if (item.id <= 0 || item.kind != pavo::layout::Kind::Label) continue;
     // The English ones unless the language has its own, as the pictures'.
-    const char16_t* caption = lang == LANG_KOREA ? spec.korea : lang == LANG_ZH_CN ? spec.zhCn : spec.enUs;
-    if (*caption != 0) PrepareTextLines(spec.fontIndex, scale, caption);
+    const char16_t* caption = lang == LANG_KOREA ? item.korea : lang == LANG_ZH_CN ? item.zhCn : item.enUs;
+    if (*caption != 0) PrepareTextLines(item.fontIndex, scale, caption);
   }
 }
 

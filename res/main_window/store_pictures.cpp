@@ -14,11 +14,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: a main window picture could not be drawn\n", argv[0]);
     return 1;
   }
-  const std::string part = std::string(argv[1]) + ".part";
-  std::FILE* f = std::fopen(part.c_str(), "wb");
+  const std::string unfinished = std::string(argv[1]) + ".new";
+  std::FILE* f = std::fopen(unfinished.c_str(), "wb");
   const bool written = f != nullptr && std::fwrite(stored.data(), 1, stored.size(), f) == stored.size();
-  if (f == nullptr || std::fclose(f) != 0 || !written || std::rename(part.c_str(), argv[1]) != 0) {
-    std::remove(part.c_str());
+  if (f == nullptr || std::fclose(f) != 0 || !written || std::rename(unfinished.c_str(), argv[1]) != 0) {
+    std::remove(unfinished.c_str());
     std::perror(argv[1]);
     return 1;
   }
