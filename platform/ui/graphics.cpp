@@ -730,12 +730,11 @@ void PrepareTextLines(int font, float scale, const std::u16string& text) {
   FontCache& cache = fontCache();
   std::lock_guard<std::mutex> lock(cache.mutex);
   const int f = scaledFont(std::clamp(font, 0, kFontCount - 1), scale > 0.0f ? scale : 1.0f);
-  for (std::size_t start = 0; start <= text.size();) {
-    std::size_t end = text.find_first_of(u"\r\n", start);
-    if (end == std::u16string::npos) end = text.size();
-    if (end > start) cache.layout(f, 0, PANGO_ALIGN_LEFT, toUtf8(text.substr(start, end - start)));
-    start = end + 1;
-  }
+  const std::string utf8 = toUtf8(text);
+  std::vector<std::string_view> lines;
+  splitLines(utf8, lines);
+  for (std::string_view line : lines)
+    if (!line.empty()) cache.layout(f, 0, PANGO_ALIGN_LEFT, line);
 }
 
 Size Canvas::GetTextExtent(const std::u16string& text) {

@@ -9,6 +9,7 @@
 #include "keymap_typing_fixture.h"
 #include "platform/keys/capture.h"
 #include "platform/ui/input_state.h"
+#include "tests/support/picture_compare.h"
 
 using namespace pavo::ui;
 namespace layout = pavo::layout;
@@ -90,11 +91,7 @@ TEST_F(KeyCapture, TheCapturedKeyIsShownAtEveryScale) {
         // What a whole repaint shows now.
         d.Invalidate(false);
         ui.runUntilIdle();
-        const Bitmap& whole = ui.picture(d.GetSafeHwnd());
-        int differ = 0;
-        for (int y = 0; y < whole.height(); ++y)
-          for (int x = 0; x < whole.width(); ++x) differ += shown.pixel(x, y) != whole.pixel(x, y);
-        EXPECT_EQ(differ, 0) << key;
+        EXPECT_EQ(pavo::testing::differingPixels(shown, ui.picture(d.GetSafeHwnd())), 0) << key;
       }
     });
   }
