@@ -331,9 +331,19 @@ bool CRixDlg::PromptProfile(bool open, std::u16string& path) {
   return true;
 }
 
+namespace {
+
+// The chooser gives no wide name for a file name that is not UTF-8 (empty):
+// the profile cannot be opened or saved under it.
+std::u16string ProfileFailure(const char16_t* text, const std::u16string& path) {
+  return path.empty() ? text + std::u16string(u"\r\nThe file name is not UTF-8 text and can't be used.") : text;
+}
+
+}  // namespace
+
 bool CRixDlg::SaveProfileTo(const std::u16string& path) {
-  if (theConfig.SaveProfile(path)) return true;
-  TellDeviceFailure(u"Can't save the profile file!");
+  if (!path.empty() && theConfig.SaveProfile(path)) return true;
+  TellDeviceFailure(ProfileFailure(u"Can't save the profile file!", path).c_str());
   return false;
 }
 
@@ -346,7 +356,8 @@ void CRixDlg::OnSaveProfile() {
 void CRixDlg::OnOpenProfile() {
   std::u16string path;
   // A refused profile leaves the model as it was.
-  if (PromptProfile(true, path) && !theConfig.LoadProfile(path)) TellDeviceFailure(u"Can't open the profile file!");
+  if (PromptProfile(true, path) && (path.empty() || !theConfig.LoadProfile(path)))
+    TellDeviceFailure(ProfileFailure(u"Can't open the profile file!", path).c_str());
   Invalidate(false);
   // The lock counts from the end of the command, box included.
   theConfig.inputLocked = 1;

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "platform/text/codepage.h"
 #include "xml/xml_internal.h"
@@ -157,6 +158,86 @@ void RemoveLeftovers(const std::string& folder, const std::string& stem) {
   ::closedir(d);
 }
 
+// Closes a folder handle when it goes.
+struct FolderFd {
+  int fd = -1;
+  ~FolderFd() { reset(-1); }
+  void reset(int next) {
+    if (fd >= 0) ::close(fd);
+    fd = next;
+  }
+};
+
+// The names of a path or a link's text, without empty and "." parts, to be
+// taken from the back.
+void PushParts(std::string_view path, std::vector<std::string>& parts) {
+  std::vector<std::string> mine;
+  size_t at = 0;
+  while (at <= path.size()) {
+    size_t slash = path.find('/', at);
+    if (slash == std::string_view::npos) slash = path.size();
+    std::string_view part = path.substr(at, slash - at);
+    if (!part.empty() && part != ".") mine.emplace_back(part);
+    at = slash + 1;
+  }
+  parts.insert(parts.end(), std::make_move_iterator(mine.rbegin()), std::make_move_iterator(mine.rend()));
+}
+
+// The name a save replaces. The links on the way are followed as the kernel
+// follows them, but a link that its rule for sticky world-writable folders
+// refuses is refused here too (EACCES), whatever the machine's setting: such
+// a link may be another user's trap. Without a link the path itself comes
+// back. A name that ends in a dangling link or a loop names the link, which
+// is then replaced. 0 or the error.
+int ResolveSaveName(const std::string& path, std::string& out) {
+  out = path;
+  std::vector<std::string> parts;
+  PushParts(path, parts);
+  const bool absolute = !path.empty() && path[0] == '/';
+  FolderFd folder;
+  folder.reset(::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (folder.fd < 0) return errno;
+  std::string folderName = absolute ? "/" : "";
+  bool lastLinked = false;  // the name the user gave is a link
+  int links = 0;
+  while (!parts.empty()) {
+    const std::string part = std::move(parts.back());
+    parts.pop_back();
+    const bool last = parts.empty();
+    struct stat st;
+    if (::fstatat(folder.fd, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT && last ? 0 : errno;
+    if (S_ISLNK(st.st_mode)) {
+      struct stat held;
+      if (::fstat(folder.fd, &held) != 0) return errno;
+      if (!CXmlTextFile::MayFollowLink(held.st_mode, held.st_uid, st.st_uid, ::geteuid())) return EACCES;
+      if (++links > 40) return lastLinked ? 0 : ELOOP;
+      std::string text(PATH_MAX, '\0');
+      const ssize_t n = ::readlinkat(folder.fd, part.c_str(), text.data(), text.size());
+      if (n < 0) return errno;
+      if (static_cast<size_t>(n) >= text.size()) return ENAMETOOLONG;
+      text.resize(static_cast<size_t>(n));
+      if (last) lastLinked = true;
+      if (!text.empty() && text[0] == '/') {
+        folder.reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (folder.fd < 0) return errno;
+        folderName = "/";
+      }
+      PushParts(text, parts);
+      continue;
+    }
+    if (last) {
+      if (lastLinked) out = folderName + part;
+      return 0;
+    }
+    const int next = ::openat(folder.fd, part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (next < 0) return errno;
+    folder.reset(next);
+    folderName += part + "/";
+  }
+  // A folder's name ("/", "a/.."): not a file to replace.
+  return 0;
+}
+
 // A file without a name is linked in through /proc.
 bool CanLinkUnnamed() {
   static const bool can = ::access("/proc/self/fd", X_OK) == 0;
@@ -242,19 +323,24 @@ bool CXmlTextFile::OpenFile(std::string_view pathView) {
 
   // Writing.
   const bool append = flags & XML_FILE_APPEND;
+  std::string name;
+  if (const int err = ResolveSaveName(path, name)) {
+    ReportFileError(err);
+    return false;
+  }
   struct stat st;
-  bool exists = ::stat(path.c_str(), &st) == 0;
+  bool exists = ::stat(name.c_str(), &st) == 0;
   if (exists && !S_ISREG(st.st_mode)) {
     ReportFileError(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
     return false;
   }
   // A file that could not be opened for writing is not replaced either.
-  if (exists && ::access(path.c_str(), W_OK) != 0) {
+  if (exists && ::access(name.c_str(), W_OK) != 0) {
     ReportFileError(errno);
     return false;
   }
   if (append) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) {
       ReportFileError(errno);
       return false;
@@ -263,15 +349,8 @@ bool CXmlTextFile::OpenFile(std::string_view pathView) {
     struct stat now;
     fileLength = fstat(fd, &now) == 0 ? now.st_size : 0;
   } else {
-    // Replace a link's target, not the link.
-    target_ = path;
-    struct stat lst;
-    if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-      if (char* real = ::realpath(path.c_str(), nullptr)) {
-        target_ = real;
-        ::free(real);
-      }
-    }
+    // A link's target is replaced, not the link.
+    target_ = std::move(name);
     size_t slash = target_.rfind('/');
     folder_ = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
     tempStem_ = TempStem(slash == std::string::npos ? target_ : target_.substr(slash + 1));
@@ -284,7 +363,7 @@ bool CXmlTextFile::OpenFile(std::string_view pathView) {
       ::umask(mask);
       mode = 0666 & ~mask;
     }
-    if (!CreateTemporary(mode)) return false;
+    if (!CreateTemporary(mode, exists ? &st : nullptr)) return false;
   }
   // The first mark in table order decides; the others are dropped.
   int markFlag = (flags & XML_FLAG_UTF8_BOM)      ? XML_FLAG_UTF8_BOM
@@ -321,7 +400,12 @@ bool CXmlTextFile::OpenFile(std::string_view pathView) {
   return true;
 }
 
-bool CXmlTextFile::CreateTemporary(mode_t mode) {
+bool CXmlTextFile::MayFollowLink(mode_t folderMode, uid_t folderOwner, uid_t linkOwner, uid_t follower) {
+  constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+  return (folderMode & kShared) != kShared || linkOwner == follower || linkOwner == folderOwner;
+}
+
+bool CXmlTextFile::CreateTemporary(mode_t mode, const struct stat* replaced) {
   int fd = -1;
   if (unnamedTemporaries && CanLinkUnnamed()) {
     fd = ::open(folder_.empty() ? "." : folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
@@ -348,6 +432,15 @@ bool CXmlTextFile::CreateTemporary(mode_t mode) {
   // a leftover.
   ::flock(fd, LOCK_EX | LOCK_NB);
   fd_ = fd;
+  // The file that is replaced keeps its owner and group where the system
+  // lets the saver give them (root; a group of the saver's), and its mode,
+  // which a change of owner may have cut, in any case.
+  struct stat made;
+  if (replaced && ::fstat(fd, &made) == 0 && (made.st_uid != replaced->st_uid || made.st_gid != replaced->st_gid)) {
+    // Without the right to give the owner, the group may still be given.
+    if (::fchown(fd, replaced->st_uid, replaced->st_gid) != 0 && made.st_gid != replaced->st_gid)
+      (void)!::fchown(fd, static_cast<uid_t>(-1), replaced->st_gid);
+  }
   ::fchmod(fd, mode);
   return true;
 }

@@ -2,6 +2,8 @@
 // A text file open for one whole transfer, with its encoding and its log.
 #include <sys/types.h>
 
+struct stat;
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -48,12 +50,18 @@ class CXmlTextFile {
   // unnamed ones (for tests).
   static bool unnamedTemporaries;
 
+  // Whether a save follows a link, by the kernel's rule for links in sticky
+  // world-writable folders (fs.protected_symlinks): there a link is followed
+  // only by its owner or when it belongs to the folder's owner.
+  static bool MayFollowLink(mode_t folderMode, uid_t folderOwner, uid_t linkOwner, uid_t follower);
+
  private:
   bool ReadBlock(char* buffer, int64_t bytes, int64_t& got);
   bool ReadUtf8(int64_t bytes, std::u16string& out);
   bool WriteBlock(const char* data, size_t bytes, size_t units);
   void ReportFileError(int error);
-  bool CreateTemporary(mode_t mode);
+  // replaced: the file that the write replaces, null for a new one.
+  bool CreateTemporary(mode_t mode, const struct stat* replaced);
   bool LinkTemporary();
 
   int fd_ = -1;

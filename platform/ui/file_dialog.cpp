@@ -17,6 +17,13 @@ bool exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
+// A name that is there, a dangling link or a link loop included: a save
+// replaces it.
+bool named(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
 std::string::size_type nameStart(const std::string& path) {
   auto slash = path.rfind('/');
   return slash == std::string::npos ? 0 : slash + 1;
@@ -100,7 +107,7 @@ INT_PTR CFileDialog::DoModal() {
       // An open dialog only takes the extension when that names the file.
       if (!open_ || (!exists(path) && exists(withExt))) path = withExt;
     }
-    if (!open_ && (flags_ & OFN_OVERWRITEPROMPT) != 0 && exists(path)) {
+    if (!open_ && (flags_ & OFN_OVERWRITEPROMPT) != 0 && named(path)) {
       std::string name = path.substr(nameStart(path));
       std::u16string question = text::decodeUtf8(name) + u" already exists.\r\nDo you want to replace it?";
       HWND owner = FromHandle(request.owner) != nullptr ? request.owner : 0;

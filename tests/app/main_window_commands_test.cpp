@@ -196,6 +196,30 @@ TEST_F(Commands, SaveAndOpenFailuresAreToldAndChangeNothing) {
             (std::vector<FileFilter>{{u"pro(*.pro)", {u"*.pro"}}, {u"All Files(*.*)", {u"*.*"}}}));
 }
 
+// A name the chooser gives in bytes that are not UTF-8 is refused by name,
+// and a save before exit that is refused so keeps the program running.
+TEST_F(Commands, AFileNameThatIsNotUtf8IsToldAsSuch) {
+  prepare(1);
+  const std::string latin1 = path("caf\xE9.pro");
+  ui.scriptAnswers({IDOK, IDOK, IDYES, IDYES});
+  desktop.scriptFiles({latin1, latin1, latin1});
+  const INT_PTR result = run([&](CRixDlg& dlg) {
+    click(dlg, kSave);
+    click(dlg, kOpen);
+    ui.advance(600);
+    theConfig.configDirty = 1;
+    click(dlg, kExit);
+  });
+  EXPECT_EQ(result, kStillOpen);
+  const std::u16string why = u"\r\nThe file name is not UTF-8 text and can't be used.";
+  const std::vector<std::u16string> boxes = boxTexts();
+  ASSERT_EQ(boxes.size(), 5u);
+  EXPECT_EQ(boxes[0], u"Can't save the profile file!" + why);
+  EXPECT_EQ(boxes[1], u"Can't open the profile file!" + why);
+  EXPECT_EQ(boxes[4], u"Can't save the profile file!" + why);
+  EXPECT_FALSE(std::filesystem::exists(latin1));
+}
+
 TEST_F(Commands, SavedProfileOpensAgain) {
   prepare(1);
   run([&](CRixDlg& dlg) {

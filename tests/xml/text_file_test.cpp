@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <tuple>
 
 #include "xml/xml_document.h"
 #include "xml/xml_text_file.h"
@@ -446,6 +449,123 @@ TEST_F(TextFile, SaveThroughALinkReplacesItsTarget) {
   struct stat st;
   lstat(Path("link.xml").c_str(), &st);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+TEST(SaveLinks, TheKernelsRuleForStickyWorldWritableFolders) {
+  const struct {
+    mode_t folder;
+    uid_t folderOwner, linkOwner, follower;
+    bool follows;
+  } cases[] = {
+      {01777, 0, 1000, 1000, true},   // one's own link
+      {01777, 0, 0, 1000, true},      // the folder owner's link
+      {01777, 0, 1001, 1000, false},  // another user's link in /tmp
+      {01777, 0, 1001, 0, false},     // root is no exception
+      {01773, 0, 1001, 1000, false},  // sticky and writable by others, whatever else
+      {00777, 0, 1001, 1000, true},   // not sticky
+      {01775, 0, 1001, 1000, true},   // not writable by others
+      {01777, 1001, 1001, 1000, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CXmlTextFile::MayFollowLink(S_IFDIR | c.folder, c.folderOwner, c.linkOwner, c.follower), c.follows)
+        << std::oct << c.folder << std::dec << " " << c.folderOwner << " " << c.linkOwner << " " << c.follower;
+}
+
+// Another user's link in a sticky world-writable folder is not followed,
+// even where the kernel's own rule is off; the saver's own link is.
+TEST_F(TextFile, ASaveRefusesALinkThatTheKernelsRuleRefuses) {
+  ASSERT_EQ(mkdir(Path("shared").c_str(), 0700), 0);
+  ASSERT_EQ(chmod(Path("shared").c_str(), 01777), 0);
+  Write("mine.xml", "old");
+  ASSERT_EQ(symlink("../mine.xml", Path("shared/own.xml").c_str()), 0);
+  int flags = 0;
+  std::u16string log;
+  EXPECT_TRUE(CXmlDocument::SaveFile(Path("shared/own.xml"), u"<n/>", flags, log)) << A(log);
+  EXPECT_EQ(Read("mine.xml"), "<n/>");
+  if (geteuid() != 0) {
+    unlink(Path("shared/own.xml").c_str());
+    rmdir(Path("shared").c_str());
+    GTEST_SKIP() << "another user's link needs root to be made";
+  }
+  // Planted by another user: as the name itself, and as a folder on the way.
+  ASSERT_EQ(mkdir(Path("sub").c_str(), 0700), 0);
+  ASSERT_EQ(symlink("../mine.xml", Path("shared/team.xml").c_str()), 0);
+  ASSERT_EQ(symlink("../sub", Path("shared/folder").c_str()), 0);
+  for (const char* link : {"shared/team.xml", "shared/folder"})
+    ASSERT_EQ(lchown(Path(link).c_str(), 65534, 65534), 0);
+  for (const char* name : {"shared/team.xml", "shared/folder/new.xml"}) {
+    flags = 0;
+    EXPECT_FALSE(CXmlDocument::SaveFile(Path(name), u"<planted/>", flags, log)) << name;
+    EXPECT_NE(A(log).find("file_error"), std::string::npos) << A(log);
+  }
+  EXPECT_EQ(Read("mine.xml"), "<n/>");
+  EXPECT_NE(access(Path("sub/new.xml").c_str(), F_OK), 0);
+  // A link of the folder's owner is followed.
+  ASSERT_EQ(chown(Path("shared").c_str(), 65534, 65534), 0);
+  flags = 0;
+  EXPECT_TRUE(CXmlDocument::SaveFile(Path("shared/team.xml"), u"<t/>", flags, log)) << A(log);
+  EXPECT_EQ(Read("mine.xml"), "<t/>");
+  for (const char* link : {"shared/own.xml", "shared/team.xml", "shared/folder"}) unlink(Path(link).c_str());
+  rmdir(Path("shared").c_str());
+  rmdir(Path("sub").c_str());
+}
+
+// Replacing a file keeps its owner and group, as far as the saver may give
+// them: root any, another user a group of theirs.
+TEST_F(TextFile, ASaveKeepsTheOwnerAndGroup) {
+  const auto save = [&](const std::string& name) {
+    int flags = 0;
+    std::u16string log;
+    return CXmlDocument::SaveFile(Path(name), u"<n/>", flags, log);
+  };
+  const auto owner = [&](const std::string& name) {
+    struct stat st {};
+    stat(Path(name).c_str(), &st);
+    return std::tuple(st.st_uid, st.st_gid, st.st_mode & 07777);
+  };
+  if (geteuid() == 0) {
+    Write("shared.xml", "old");
+    ASSERT_EQ(chown(Path("shared.xml").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(Path("shared.xml").c_str(), 0660), 0);
+    ASSERT_TRUE(save("shared.xml"));
+    EXPECT_EQ(Read("shared.xml"), "<n/>");
+    EXPECT_EQ(owner("shared.xml"), std::tuple(65534u, 65534u, 0660u));
+  }
+  // As an ordinary user with a second group: a file of that group stays in it.
+  gid_t groups[64];
+  const int count = getgroups(64, groups);
+  gid_t other = getegid();
+  for (int i = 0; i < count; ++i)
+    if (groups[i] != getegid()) other = groups[i];
+  if (geteuid() != 0 && other == getegid()) GTEST_SKIP() << "the user has no second group to keep";
+  const bool root = geteuid() == 0;
+  if (root) {
+    // The ordinary user is nobody with a second group, and the group's
+    // profile belongs to root.
+    other = 65533;
+    ASSERT_EQ(chown(dir_.c_str(), 65534, 65534), 0);
+    Write("team.xml", "old");
+    ASSERT_EQ(chown(Path("team.xml").c_str(), 0, other), 0);
+    ASSERT_EQ(chmod(Path("team.xml").c_str(), 0660), 0);
+  }
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const gid_t mine[] = {65534, other};
+    if (root && (setgroups(2, mine) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    Write("group.xml", "old");
+    if (chown(Path("group.xml").c_str(), static_cast<uid_t>(-1), other) != 0 ||
+        chmod(Path("group.xml").c_str(), 0660) != 0)
+      _exit(3);
+    const auto kept = std::tuple(geteuid(), other, 0660u);
+    if (!save("group.xml") || owner("group.xml") != kept || Read("group.xml") != "<n/>") _exit(4);
+    // Another owner's file: the saver's now, but still the group's.
+    if (root && (!save("team.xml") || owner("team.xml") != kept || Read("team.xml") != "<n/>")) _exit(5);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the ordinary user's saves: " << status;
 }
 
 TEST_F(TextFile, AppendAddsToTheEnd) {

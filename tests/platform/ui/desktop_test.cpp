@@ -72,6 +72,7 @@ struct SaveCase {
   int result;
   const char* saved;                  // file name of the result
   int questions;
+  std::vector<std::pair<const char*, const char*>> links = {};  // name, what it points to
 };
 
 class SaveDialog : public ::testing::TestWithParam<SaveCase> {};
@@ -82,6 +83,7 @@ TEST_P(SaveDialog, AppendsTheExtensionThenAsksBeforeReplacing) {
   HeadlessDesktop desk;
   TempDir dir;
   for (const auto& f : c.existing) dir.file(f, true);
+  for (const auto& [name, to] : c.links) ASSERT_EQ(symlink(to, dir.file(name).c_str()), 0) << name;
   std::vector<std::optional<std::string>> answers;
   for (const char* a : c.answers) answers.push_back(*a ? std::optional(dir.file(a)) : std::nullopt);
   desk.scriptFiles(answers);
@@ -107,7 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"replace_yes", {"keys.pro"}, {"keys"}, {IDYES}, IDOK, "keys.pro", 1},
         SaveCase{"replace_no_then_other", {"keys.pro"}, {"keys", "other"}, {IDNO}, IDOK, "other.pro", 1},
         SaveCase{"replace_no_then_cancel", {"keys.pro"}, {"keys", ""}, {IDNO}, IDCANCEL, "", 1},
-        SaveCase{"cancelled", {}, {""}, {}, IDCANCEL, "", 0}),
+        SaveCase{"cancelled", {}, {""}, {}, IDCANCEL, "", 0},
+        // A link is a name that is there, whether or not it leads anywhere.
+        SaveCase{"dangling_link", {}, {"keys"}, {IDYES}, IDOK, "keys.pro", 1, {{"keys.pro", "gone.pro"}}},
+        SaveCase{"link_loop", {}, {"keys", ""}, {IDNO}, IDCANCEL, "", 1, {{"keys.pro", "keys.pro"}}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(FileDialog, AsksTheToolkitWithTitleFiltersAndOwner) {
