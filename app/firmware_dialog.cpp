@@ -83,6 +83,12 @@ void CRixDialogFirmwareUpdate::ReadVersion() {
 void CRixDialogFirmwareUpdate::OnOpen() {
   CFileDialog dialog(true, u"bin", u"", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, u"bin(*.bin)|*.bin");
   if (dialog.DoModal() != IDOK) return;
+  if (dialog.GetPathName().empty()) {
+    // A file name that is not UTF-8 has no wide name to be opened by.
+    Tell(u"无法使用该文件名：它不是 UTF-8 文本", u"The file name is not UTF-8 text and can't be used.",
+         u"파일 이름이 UTF-8 텍스트가 아니어서 사용할 수 없습니다");
+    return;
+  }
   firmwareFile = dialog.GetPathName();
   pathEdit.SetWindowText(firmwareFile);
   updateAllowed = true;

@@ -15,10 +15,15 @@ WPARAM CFirmwareWorker::ReadFirmwareFile(const std::u16string& path, std::string
   const std::string name = pavo::text::encodeUtf8(path, &lost);
   // A lone surrogate would name another file.
   if (name.empty() || lost) return DEVICE_DONE_FILE_NOT_READ;
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  // Only a regular file is read: a pipe or a device would hold the worker
+  // in open or read for ever, and the dialog with it. A device is not even
+  // opened; one put in the file's place meanwhile is opened without waiting
+  // and refused by the check after.
+  struct stat st {};
+  if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return DEVICE_DONE_FILE_NOT_READ;
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return DEVICE_DONE_FILE_NOT_READ;
   WPARAM result = DEVICE_DONE_OK;
-  struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     result = DEVICE_DONE_FILE_NOT_READ;
   } else if (st.st_size > kMaxFileBytes) {

@@ -16,8 +16,32 @@
 namespace pavo::sim {
 namespace {
 
+std::string describe(const char* what, const std::string& path, const char* why) {
+  return std::string(what) + " \"" + path + "\": " + why;
+}
+
 std::string describe(const char* what, const std::string& path, int error) {
-  return std::string(what) + " \"" + path + "\": " + std::strerror(error);
+  return describe(what, path, std::strerror(error));
+}
+
+// The longest file format() writes: the version, light and counter lines,
+// then every record as long as Keyboard gathers one, (65535 + 52) / 53
+// reports for the longest macro data.
+constexpr std::int64_t kLongestRecordReports = (65535 + 52) / 53;
+constexpr std::int64_t kLargestState = (8 + 2 * 62 + 1) + (6 + 2 * kLightBytes + 1) + (8 + 11 * kCounters + 1) +
+                                       kKeyEntries * (7 + 3 + 1 + 128 * kLongestRecordReports + 1);
+static_assert(kMaxStateFileBytes > 2 * kLargestState, "a full state file must stay well under the cap");
+
+constexpr const char* kNotAFile = "it is not a regular file";
+
+// Whether the name is, or a link there leads to, something a state file
+// cannot be: a pipe, a device, a folder. A name not there, or a link that
+// leads nowhere, may become one.
+bool notAFile(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return false;
+  if (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0) return false;
+  return !S_ISREG(st.st_mode);
 }
 
 void parse(const std::string& text, KeyboardState& state) {
@@ -105,15 +129,31 @@ int createWorkFile(const std::string& file, std::string& name) {
 }  // namespace
 
 LoadResult loadState(const std::string& file, KeyboardState& state, std::string* error) {
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
+  // A pipe would hold the start in open or read, a device be read without
+  // end: neither is opened. One put in the file's place meanwhile is opened
+  // without waiting and refused by the check after.
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) {
     if (errno == ENOENT) return LoadResult::missing;
     if (error) *error = describe("cannot open", file, errno);
     return LoadResult::unreadable;
   }
+  std::string refused;
+  int fd = -1;
+  if (!S_ISREG(st.st_mode)) {
+    refused = kNotAFile;
+  } else if ((fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) < 0) {
+    if (errno == ENOENT) return LoadResult::missing;
+    if (error) *error = describe("cannot open", file, errno);
+    return LoadResult::unreadable;
+  } else if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    refused = kNotAFile;
+  }
+  const std::string tooBig = "it holds more than " + std::to_string(kMaxStateFileBytes) + " bytes";
+  if (refused.empty() && st.st_size > kMaxStateFileBytes) refused = tooBig;
   std::string text;
   char buffer[65536];
-  for (;;) {
+  while (refused.empty()) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
@@ -124,13 +164,25 @@ LoadResult loadState(const std::string& file, KeyboardState& state, std::string*
     }
     if (n == 0) break;
     text.append(buffer, static_cast<std::size_t>(n));
+    // It may grow while it is read.
+    if (static_cast<std::int64_t>(text.size()) > kMaxStateFileBytes) refused = tooBig;
   }
-  ::close(fd);
+  if (fd >= 0) ::close(fd);
+  if (!refused.empty()) {
+    if (error) *error = describe("cannot read", file, refused.c_str());
+    return LoadResult::unreadable;
+  }
   parse(text, state);
   return LoadResult::loaded;
 }
 
 bool saveState(const std::string& file, const KeyboardState& state, std::string* error) {
+  // The rename would put a file in place of a device or a pipe. A link to a
+  // regular file is replaced by the file, as is a link that leads nowhere.
+  if (notAFile(file)) {
+    if (error) *error = describe("cannot replace", file, kNotAFile);
+    return false;
+  }
   std::string tmp;
   int fd = createWorkFile(file, tmp);
   if (fd < 0) {

@@ -340,14 +340,19 @@ bool CXmlTextFile::OpenFile(std::string_view pathView) {
     return false;
   }
   if (append) {
-    int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    // Never waits on a name that became a pipe since it was looked at.
+    int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     if (fd < 0) {
-      ReportFileError(errno);
+      ReportFileError(errno == ENXIO ? EINVAL : errno);
       return false;
     }
     fd_ = fd;
     struct stat now;
-    fileLength = fstat(fd, &now) == 0 ? now.st_size : 0;
+    if (fstat(fd, &now) != 0 || !S_ISREG(now.st_mode)) {
+      ReportFileError(EINVAL);
+      return false;
+    }
+    fileLength = now.st_size;
   } else {
     // A link's target is replaced, not the link.
     target_ = std::move(name);

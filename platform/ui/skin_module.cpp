@@ -25,7 +25,7 @@ namespace {
 // SIGBUS. A file that is no module of this machine is left to the loader,
 // which says why.
 bool cutShort(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
   bool shortened = false;
   struct stat st {};
@@ -59,6 +59,12 @@ std::string SkinModule::ProgramFolder() { return ProgramDirectory(); }
 bool SkinModule::load(const std::string& folder) {
   unload();
   path_ = folder + "/" + kSkinModuleName;
+  // The loader would wait for ever on a pipe of that name.
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    error_ = "The skin module " + path_ + " could not be loaded: it is not a regular file.";
+    return false;
+  }
   if (cutShort(path_)) {
     error_ = "The skin module " + path_ + " could not be loaded: the file is cut short.";
     return false;

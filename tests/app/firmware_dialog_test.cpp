@@ -1,6 +1,7 @@
 #include "app/firmware_dialog.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "tests/support/pipe_release.h"
 
 using namespace pavo::ui;
 namespace layout = pavo::layout;
@@ -306,6 +308,63 @@ TEST_F(Firmware, TooBigAFileIsToldInTheCurrentLanguage) {
     d.EndDialog(IDCANCEL);
   });
   dlg.DoModal();
+}
+
+// Nothing the Open dialog can answer holds the worker, and the dialog with
+// it: what is no regular file is refused without waiting on it.
+TEST_F(Firmware, WhatIsNoRegularFileIsNotReadAndNotWaitedOn) {
+  const std::string pipe = (dir_ / "pipe.bin").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string folder = (dir_ / "folder.bin").string();
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  struct Case {
+    const char* name;
+    std::string path;
+  };
+  const Case cases[] = {{"named pipe", pipe}, {"device", "/dev/null"}, {"folder", folder}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool waited = false;
+    const auto [result, text] = pavo::testing::callReleasingPipe(
+        pipe,
+        [&] {
+          std::string read = "kept";
+          const WPARAM r = CFirmwareWorker::ReadFirmwareFile(fromUtf8(c.path), read);
+          return std::pair(r, read);
+        },
+        waited);
+    EXPECT_FALSE(waited) << "the read waited on the file";
+    EXPECT_EQ(result, DEVICE_DONE_FILE_NOT_READ);
+    EXPECT_EQ(text, "");
+  }
+}
+
+// A name in bytes that are not UTF-8 has no wide name: it is told at Open,
+// and the file is not taken.
+TEST_F(Firmware, AFileNameThatIsNotUtf8IsToldAtOpen) {
+  const std::pair<std::string, std::u16string> cases[] = {
+      {LANG_EN_US, u"The file name is not UTF-8 text and can't be used."},
+      {LANG_ZH_CN, u"无法使用该文件名：它不是 UTF-8 文本"},
+      {LANG_KOREA, u"파일 이름이 UTF-8 텍스트가 아니어서 사용할 수 없습니다"},
+  };
+  plug();
+  writeFirmware("caf\xE9.bin", 3);
+  const std::string latin1 = (dir_ / "caf\xE9.bin").string();
+  desktop.onFileDialog([&](const FileDialogRequest&) -> std::optional<std::string> { return latin1; });
+  for (const auto& [language, box] : cases) {
+    theConfig.language = language;
+    ui.clearMessageBoxes();
+    CRixDialogFirmwareUpdate dlg;
+    ui.onModal([&](Dialog& d) {
+      ui.click(d.GetSafeHwnd(), kOpen);
+      ASSERT_TRUE(waitForBox());
+      EXPECT_EQ(ui.messageBoxes()[0].text, box);
+      EXPECT_EQ(dlg.firmwareFile, u"");
+      EXPECT_EQ(editText(ui, d.GetSafeHwnd(), 1), u"");
+      d.EndDialog(IDCANCEL);
+    });
+    dlg.DoModal();
+  }
 }
 
 TEST_F(Firmware, TheBarStartsAtOnePercentThenFollowsTheLibrary) {

@@ -6,6 +6,9 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,6 +50,50 @@ std::vector<std::string> others(const fs::path& dir, std::vector<std::string> kn
 
 // Permissions do not hold back the superuser.
 bool privileged() { return ::geteuid() == 0; }
+
+constexpr const char* kNewVersion = "PAVO 87 V1.00 SIM 503a";
+
+// Starts a keyboard on file in a child process and has it store a key. A
+// start that waits on the file or reads it without end is cut off after a
+// few seconds, so that the test fails instead of hanging. True when the
+// child ended by itself with the keyboard started new; what it said on
+// stderr comes back in said.
+bool startsNewInTime(const std::string& file, std::string& said) {
+  std::fflush(nullptr);
+  CaptureStderr();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    bool fresh;
+    {
+      Keyboard kb(0x503a, 0, {}, file);
+      kb.setRecord(0, {record(2)});
+      fresh = kb.version() == kNewVersion;
+    }
+    std::fflush(nullptr);
+    ::_exit(fresh ? 0 : 1);
+  }
+  int status = 0;
+  bool ended = false;
+  for (int i = 0; child > 0 && i < 500 && !ended; ++i) {
+    ended = ::waitpid(child, &status, WNOHANG) == child;
+    if (!ended) {
+      const timespec pause{0, 10 * 1000 * 1000};
+      ::nanosleep(&pause, nullptr);
+    }
+  }
+  if (child > 0 && !ended) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+  }
+  said = GetCapturedStderr();
+  return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The kind of thing a name is (a link counts as itself).
+mode_t kindOf(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+}
 
 class StateFile : public ::testing::Test {
  protected:
@@ -140,6 +187,128 @@ TEST_F(StateFile, AnUnreadableFileIsNeitherUsedNorReplaced) {
       EXPECT_TRUE(fs::is_directory(file_));
     }
   }
+}
+
+// Only a regular file is read: a pipe is not waited on, a device not read
+// without end, a file too big not read at all. The keyboard starts new and
+// keeps nothing, and the name stays what it was.
+TEST_F(StateFile, WhatIsNoRegularFileIsRefusedAtOnce) {
+  const std::string dir = dir_.string();
+  struct Case {
+    const char* name;
+    std::string file;
+    std::function<void(const std::string&)> make;  // none: the file is there
+    const char* why;
+  };
+  const std::string notAFile = "it is not a regular file";
+  const std::string tooBig = "it holds more than " + std::to_string(pavo::sim::kMaxStateFileBytes) + " bytes";
+  const Case cases[] = {
+      {"named pipe", file_.string(), [](const std::string& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
+       notAFile.c_str()},
+      {"link to a named pipe", file_.string(),
+       [&](const std::string& f) {
+         ASSERT_EQ(::mkfifo((dir + "/pipe").c_str(), 0600), 0);
+         fs::create_symlink(dir + "/pipe", f);
+       },
+       notAFile.c_str()},
+      {"character device", "/dev/zero", nullptr, notAFile.c_str()},
+      {"folder", file_.string(), [](const std::string& f) { fs::create_directory(f); }, notAFile.c_str()},
+      {"over the cap", file_.string(),
+       [](const std::string& f) {
+         std::ofstream(f) << "version 4f4c44\n";
+         fs::resize_file(f, pavo::sim::kMaxStateFileBytes + 1);
+       },
+       tooBig.c_str()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    if (c.make) c.make(c.file);
+    const mode_t kind = kindOf(c.file);
+    std::string said;
+    EXPECT_TRUE(startsNewInTime(c.file, said)) << said;
+    EXPECT_NE(said.find("simulated keyboard 503a: cannot read \"" + c.file + "\": " + c.why +
+                        "; it keeps nothing this run"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(kindOf(c.file), kind);
+    EXPECT_EQ(others(dir_, {"pipe"}), std::vector<std::string>{});
+  }
+  EXPECT_EQ(fs::file_size(file_), std::uintmax_t(pavo::sim::kMaxStateFileBytes) + 1);
+}
+
+// A save puts a file in place of a regular file or of a name not there,
+// also through a link; never in place of a pipe, a device or a folder.
+TEST_F(StateFile, ASaveReplacesOnlyARegularFile) {
+  const std::string dir = dir_.string();
+  const std::string file = file_.string();
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"named pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, false},
+      {"folder", [&] { fs::create_directory(file_); }, false},
+      {"link to a named pipe",
+       [&] {
+         ASSERT_EQ(::mkfifo((dir + "/target").c_str(), 0600), 0);
+         fs::create_symlink(dir + "/target", file_);
+       },
+       false},
+      // As ever: the link gives way to the file, what it led to is kept.
+      {"link to a regular file",
+       [&] {
+         std::ofstream(dir + "/target") << "version 4f4c44\n";
+         fs::create_symlink(dir + "/target", file_);
+       },
+       true},
+      {"link to nothing", [&] { fs::create_symlink(dir + "/target", file_); }, true},
+      {"nothing", [] {}, true},
+  };
+  pavo::sim::KeyboardState state;
+  state.version = "NEW";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    c.make();
+    const mode_t kind = kindOf(file);
+    const mode_t target = kindOf(dir + "/target");
+    const std::string targetText = target == S_IFREG ? contents(dir_ / "target") : "";
+    std::string error;
+    EXPECT_EQ(pavo::sim::saveState(file, state, &error), c.saved) << error;
+    EXPECT_EQ(kindOf(dir + "/target"), target);
+    if (target == S_IFREG) {
+      EXPECT_EQ(contents(dir_ / "target"), targetText);
+    }
+    EXPECT_EQ(others(dir_, {"target"}), std::vector<std::string>{});
+    if (c.saved) {
+      EXPECT_EQ(kindOf(file), S_IFREG);
+      EXPECT_NE(contents(file_).find("version 4e4557\n"), std::string::npos);
+    } else {
+      EXPECT_EQ(error, "cannot replace \"" + file + "\": it is not a regular file");
+      EXPECT_EQ(kindOf(file), kind);
+    }
+  }
+}
+
+TEST_F(StateFile, ADeviceNodeIsNeitherReadNorReplaced) {
+  if (!privileged()) GTEST_SKIP() << "making a device node needs the superuser";
+  const std::string node = file_.string();
+  ASSERT_EQ(::mknod(node.c_str(), S_IFCHR | 0600, makedev(1, 3)), 0);
+  std::string said;
+  EXPECT_TRUE(startsNewInTime(node, said)) << said;
+  EXPECT_NE(said.find("cannot read \"" + node + "\": it is not a regular file; it keeps nothing this run"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(kindOf(node), S_IFCHR);
+  std::string error;
+  EXPECT_FALSE(pavo::sim::saveState(node, pavo::sim::KeyboardState{}, &error));
+  EXPECT_EQ(error, "cannot replace \"" + node + "\": it is not a regular file");
+  EXPECT_EQ(kindOf(node), S_IFCHR);
+  EXPECT_EQ(others(dir_), std::vector<std::string>{});
 }
 
 TEST_F(StateFile, AFailedSaveSaysSoAndKeepsTheOldFile) {

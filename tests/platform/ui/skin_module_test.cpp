@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "platform/ui/headless/headless.h"
 #include "platform/ui/skin_module.h"
 #include "res/test_bitmaps.h"
+#include "tests/support/pipe_release.h"
 
 using namespace pavo::ui;
 using pavo::ui::headless::HeadlessBackend;
@@ -70,6 +72,34 @@ TEST(SkinModule, AModuleCutShortIsAClearErrorNotACrash) {
     EXPECT_NE(skin.error().find((dir / "libpavores.so").string() + " could not be loaded"), std::string::npos)
         << skin.error();
     EXPECT_FALSE(skin.loaded());
+  }
+  fs::remove_all(dir);
+}
+
+TEST(SkinModule, AModuleThatIsNoRegularFileIsAClearErrorAndNeverWaitedOn) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("pavo-skin-odd-" + std::to_string(::getpid()));
+  const std::string module = (dir / "libpavores.so").string();
+  struct Case {
+    const char* name;
+    int (*make)(const char* path);
+  };
+  const Case cases[] = {
+      {"named pipe", [](const char* path) { return ::mkfifo(path, 0600); }},
+      {"folder", [](const char* path) { return ::mkdir(path, 0700); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ASSERT_EQ(c.make(module.c_str()), 0);
+    SkinModule skin;
+    bool waited = false;
+    const bool loaded = pavo::testing::callReleasingPipe(module, [&] { return skin.load(dir.string()); }, waited);
+    EXPECT_FALSE(waited) << "the load waited on the file";
+    EXPECT_FALSE(loaded);
+    EXPECT_NE(skin.error().find(module + " could not be loaded: it is not a regular file"), std::string::npos)
+        << skin.error();
   }
   fs::remove_all(dir);
 }
