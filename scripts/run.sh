@@ -12,8 +12,8 @@ if [ -z "${PAVO_KEYBOARD:-}" ] && ! grep -qs -i -E 'HID_ID=0003:00000483:0000(50
   export PAVO_KEYBOARD=simulated:503a
   export PAVO_KEYBOARD_STATE="${PAVO_KEYBOARD_STATE:-$HOME/.cache/pavo-simulated.state}"
 fi
-if [ -x build/run/bin/pavo ]; then
-  exec build/run/bin/pavo "$@"
-else
-  exec build/run/bin/pavo-probe "$@"
+if [ ! -x build/run/bin/pavo ]; then
+  echo "pavo was not built: see build/run (the program needs GTK 3, Xext and libudev; cmake -S . -B build/run says which is missing)" >&2
+  exit 1
 fi
+exec build/run/bin/pavo "$@"

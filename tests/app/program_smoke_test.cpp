@@ -32,6 +32,9 @@
 #include "tests/simulator/keyboard_choice.h"
 #include "tests/support/xvfb_helpers.h"
 
+// Last: its macros would change names above.
+#include <X11/Xlib.h>
+
 using namespace pavo::ui;
 namespace layout = pavo::layout;
 
@@ -583,6 +586,101 @@ TEST_F(ProgramRoundTrip, StandardWindowsLeaveNoToolkitWarnings) {
   }
   EXPECT_EQ(toolkitWarnings(errors), std::vector<std::string>{});
 }
+
+// ---- the desktop's start-up feedback ends with the first window ----
+
+// The start-up messages programs send to the root window ("remove: ID=..."),
+// read as a launcher reads them: from before the program starts.
+class StartupMessages {
+ public:
+  StartupMessages() : display_(XOpenDisplay(nullptr)) {
+    if (display_ == nullptr) return;
+    XSelectInput(display_, DefaultRootWindow(display_), PropertyChangeMask);
+    begin_ = XInternAtom(display_, "_NET_STARTUP_INFO_BEGIN", False);
+    more_ = XInternAtom(display_, "_NET_STARTUP_INFO", False);
+    XSync(display_, False);
+  }
+  ~StartupMessages() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+  StartupMessages(const StartupMessages&) = delete;
+  StartupMessages& operator=(const StartupMessages&) = delete;
+  bool open() const { return display_ != nullptr; }
+  bool waitFor(const std::string& message, int timeoutMs) {
+    return waitUntil(
+        [&] {
+          read();
+          return std::find(seen_.begin(), seen_.end(), message) != seen_.end();
+        },
+        timeoutMs);
+  }
+
+ private:
+  // A message comes in pieces of 20 bytes and ends with a zero byte.
+  void read() {
+    while (XPending(display_) > 0) {
+      XEvent e;
+      XNextEvent(display_, &e);
+      if (e.type != ClientMessage || e.xclient.format != 8) continue;
+      if (e.xclient.message_type == begin_)
+        piece_.clear();
+      else if (e.xclient.message_type != more_)
+        continue;
+      for (char c : e.xclient.data.b) {
+        if (c == '\0') {
+          seen_.push_back(piece_);
+          piece_.clear();
+          break;
+        }
+        piece_ += c;
+      }
+    }
+  }
+  Display* display_;
+  Atom begin_ = 0, more_ = 0;
+  std::string piece_;
+  std::vector<std::string> seen_;
+};
+
+struct StartupCase {
+  const char* name;
+  const char* faults;  // of the simulated keyboard: held shows a box before any window
+  const char* scale;   // GDK_SCALE: 2 puts the standard windows on a connection of their own
+  const char* title;   // of the first window shown
+};
+
+class ProgramStartup : public testing::TestWithParam<StartupCase> {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("pavo-smoke-startup-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_ / "home");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_P(ProgramStartup, FirstWindowEndsTheStartupFeedback) {
+  if (!pavo::testing::xdotoolInstalled()) GTEST_SKIP() << "xdotool is not installed";
+  const StartupCase c = GetParam();
+  StartupMessages messages;
+  ASSERT_TRUE(messages.open());
+  const std::string id = std::string("pavo-smoke-") + c.name;
+  RunningProgram program(dir_ / "state", dir_ / "home", "503a",
+                         {{"DESKTOP_STARTUP_ID", id}, {"PAVO_SIM_FAULTS", c.faults}, {"GDK_SCALE", c.scale}});
+  ASSERT_TRUE(program.started());
+  ASSERT_TRUE(waitUntil([&] { return !shownWindow(c.title).empty(); }, 15000)) << "no window titled " << c.title;
+  EXPECT_TRUE(messages.waitFor("remove: ID=\"" + id + "\"", 5000)) << "the start-up feedback stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstWindows, ProgramStartup,
+                         testing::Values(StartupCase{"main_window", "", "1", "pavo"},
+                                         StartupCase{"box", "held", "1", "Pavo"},
+                                         StartupCase{"scaled_box", "held", "2", "Pavo"}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // ---- the key assignment dialog opened from a key, its pages by their tabs ----
 

@@ -51,6 +51,11 @@ const Standard& standard() {
     GdkDisplay* scaled = gdk_display_open(gdk_display_get_name(main));
     if (scaled == nullptr) return out;
     gdk_x11_display_set_window_scale(scaled, scale);
+    // GTK ends the desktop's start-up feedback through the connection of the
+    // first window shown; when that is a box here (no keyboard), this
+    // connection needs the start's id as well.
+    if (const gchar* id = gdk_x11_display_get_startup_notification_id(main))
+      gdk_x11_display_set_startup_notification_id(scaled, id);
     out.screen = gdk_display_get_default_screen(scaled);
     out.scale = scale;
     return out;
