@@ -57,6 +57,10 @@ class CKeyList {
   // more, an item in a "List" nested deeper than XML_DEPTH_LIMIT (the
   // outermost being 1; an empty one is read at any depth), or more entries
   // than the budget pays for. A load never keeps part of such a text.
+  // Numbers are brought into what the keyboard and the view take: Cycles
+  // 0..255, Delay 0..65535, an unknown PlayMode to PLAY_TIMES, SizeOfView
+  // 0..XML_ITEM_LIMIT, ViewStartAt -1..Count(), CursorPos -1..SizeOfView-1
+  // (0 with no rows); what is read so writes and reads back the same.
   static constexpr int XML_ITEM_LIMIT = 4096;
   static constexpr int XML_DEPTH_LIMIT = 8;
   static constexpr long long XML_ITEM_BUDGET = 1 << 19;

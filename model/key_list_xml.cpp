@@ -1,6 +1,7 @@
 // CKeyList in XML: <List SizeOfView=.. ViewStartAt=.. CursorPos=.. Cycles=..
 // IsAutoInterval=.. Delay=.. PlayMode=..> with one <x ID=.. t1=..> per item,
 // each holding the item's own <List>.
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <iterator>
@@ -36,6 +37,32 @@ bool takeItems(int depth, std::size_t size, std::size_t growth, long long& budge
   return true;
 }
 
+// The keyboard keeps the cycles in a byte and a delay or interval in two;
+// a number beyond that is brought to the nearest it holds, as the key
+// editor does with a number typed. Cycles 0 stays: a hold or toggle macro
+// reads back with it. An unknown play mode has no nearest: it reads as the
+// default. IsAutoInterval is true for any number but 0: a flag has no range
+// to leave.
+constexpr int kMostCycles = 0xFF;
+constexpr int kMostDelay = 0xFFFF;
+
+void limitPlayback(CKeyList& list) {
+  list.Cycles = std::clamp(list.Cycles, 0, kMostCycles);
+  list.Delay = std::clamp(list.Delay, 0, kMostDelay);
+  if (list.PlayMode < PLAY_TIMES || list.PlayMode > PLAY_TOGGLE) list.PlayMode = PLAY_TIMES;
+}
+
+// The view is kept within what the list's own operations leave (SetCursor
+// on an empty list leaves ViewStartAt -1, appends to a view of no rows put
+// it past the last item and CursorPos at -1), so that every view the
+// program saves loads back as it was, and sums of its numbers stay small.
+// No view has more rows than a list may hold items. Call once the items
+// are read.
+void limitView(CKeyList& list) {
+  list.ViewStartAt = std::clamp(list.ViewStartAt, -1, list.Count());
+  list.CursorPos = std::clamp(list.CursorPos, -1, std::max(list.SizeOfView - 1, 0));
+}
+
 // The numbers of the last "List" start tag read, by its text: nearly every
 // item's own list is written with the same tag, whose numbers are then read
 // once.
@@ -64,14 +91,18 @@ bool readList(CXmlDocument& doc, CKeyList& list, int depth, long long& budget, L
     memo.tag = tag;
     memo.length = length;
   }
-  list.SizeOfView = memo.field[0];
+  list.SizeOfView = std::clamp(memo.field[0], 0, CKeyList::XML_ITEM_LIMIT);
   list.ViewStartAt = memo.field[1];
   list.CursorPos = memo.field[2];
   list.Cycles = memo.field[3];
   list.IsAutoInterval = memo.field[4] != 0;
   list.Delay = memo.field[5];
   list.PlayMode = memo.field[6];
-  if (!doc.IntoElement()) return true;
+  limitPlayback(list);
+  if (!doc.IntoElement()) {
+    limitView(list);
+    return true;
+  }
   // Room for the items at once, as many as the list has children (within
   // the item limit).
   int children = 0;
@@ -110,6 +141,7 @@ bool readList(CXmlDocument& doc, CKeyList& list, int depth, long long& budget, L
     }
   }
   doc.OutOfElement();
+  limitView(list);
   return true;
 }
 

@@ -39,6 +39,35 @@ bool StageKeysFromDevice(CKeyboardConfig& config, KeyStaging& staging) {
   return true;
 }
 
+// Whether the key's device record carries every number of its array as it
+// is: the library sends a code or the cycles as one byte and an interval or
+// a delay as two, and cuts a list longer than one record holds.
+bool FitsKeyRecord(const std::vector<int>& a) {
+  constexpr int kByte = 0xFF, kWord = 0xFFFF;
+  auto in = [](int v, int most) { return v >= 0 && v <= most; };
+  auto all = [&](std::size_t from, std::size_t step, int most) {
+    for (std::size_t i = from; i < a.size(); i += step)
+      if (!in(a[i], most)) return false;
+    return true;
+  };
+  switch (a[KEY_DEF_KIND]) {
+    case KEY_DEF_NORMAL:
+      return in(a[KEY_DEF_NORMAL_COUNT], KEY_DEF_MAX_NORMAL_CODES) && all(KEY_DEF_NORMAL_CODES, 1, kByte);
+    case KEY_DEF_CONTINUOUS:
+      return in(a[KEY_DEF_CONTINUOUS_INTERVAL], kWord) &&
+             in(a[KEY_DEF_CONTINUOUS_COUNT], KEY_DEF_MAX_CONTINUOUS_CODES) &&
+             all(KEY_DEF_CONTINUOUS_CODES, 1, kByte);
+    case KEY_DEF_MACRO: {
+      if (!in(a[KEY_DEF_MACRO_CYCLES], kByte) || !in(a[KEY_DEF_MACRO_DELAY], kWord)) return false;
+      if (a[KEY_DEF_MACRO_PER_EVENT_DELAYS] == 0)
+        return in(a[KEY_DEF_MACRO_COUNT], KEY_DEF_MAX_MACRO_EVENTS) && all(KEY_DEF_MACRO_EVENTS, 1, kByte);
+      return in(a[KEY_DEF_MACRO_COUNT], KEY_DEF_MAX_MACRO_PER_EVENT_EVENTS) &&
+             all(KEY_DEF_MACRO_EVENTS, 2, kByte) && all(KEY_DEF_MACRO_EVENTS + 1, 2, kWord);
+    }
+    default: return true;
+  }
+}
+
 // Call with modelMutex held.
 void ApplyKeys(CKeyboardConfig& config, KeyStaging& staging) {
   for (int i = 0; i < KEY_ENTRY_COUNT; ++i) {
@@ -64,8 +93,16 @@ bool CKeyboardConfig::WriteKeysToDevice(HWND progress) {
         int i = key * 2 + layer;
         BuildKeyArray(*this, keyMode[i], keyHwCode[i], keyList[i], array);
         if (array.empty()) continue;
-        // The result carries nothing: a key it could not take goes as empty.
+        // A key the keyboard would get changed fails the write before
+        // anything is sent.
+        if (!FitsKeyRecord(array)) return false;
+        // The result carries nothing, so the record is read back: a key
+        // the library could not build one for (a play mode it does not
+        // know) would go as empty.
         device.setKeyConfiguration(layer, key, array.data(), static_cast<int>(array.size()));
+        int held[2] = {};
+        device.getKeyConfiguration(layer, key, held, 2);
+        if (held[0] != array[0] || held[1] != array[1]) return false;
       }
     }
   }

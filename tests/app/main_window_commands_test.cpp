@@ -299,21 +299,36 @@ TEST_F(Commands, ClearKeepsTheChangedFlagWritingClearsIt) {
   });
 }
 
+// A keyboard lost on the way, or a key the keyboard cannot take as it is.
 TEST_F(Commands, AFailedTransferIsToldAndKeepsTheChangedFlag) {
-  setFaults("unplug_after:40");
-  // The program's name as the real program has it, the main window's title.
-  SetAppName(u"pavo");
-  prepare(1);
-  run([&](CRixDlg& dlg) {
-    theConfig.configDirty = 1;
-    click(dlg, kWrite);
-    EXPECT_EQ(theConfig.configDirty, 1);
-    ASSERT_FALSE(ui.messageBoxes().empty());
-    EXPECT_EQ(ui.messageBoxes()[0].text, u"Keyboard transfer failed!");
-    // Captioned as the success box, not as the main window.
-    EXPECT_EQ(ui.messageBoxes()[0].caption, u"Pavo");
-    EXPECT_EQ(ui.messageBoxes()[0].type, MB_OK);
-  });
+  struct Case {
+    const char* name;
+    const char* faults;
+    int playMode;
+  };
+  for (const Case& c : {Case{"play mode 5", "", 5}, Case{"unplugged", "unplug_after:40", PLAY_TIMES}}) {
+    SCOPED_TRACE(c.name);
+    setFaults(c.faults);
+    // The program's name as the real program has it, the main window's title.
+    SetAppName(u"pavo");
+    theConfig.device.__closeDev();
+    prepare(1);
+    ui.clearMessageBoxes();
+    run([&](CRixDlg& dlg) {
+      theConfig.configDirty = 1;
+      theConfig.keyMode[30 * 2] = KEY_MODE_MACRO;
+      theConfig.keyList[30 * 2].Clear();
+      theConfig.keyList[30 * 2].SetItem(20000, u"A Down");
+      theConfig.keyList[30 * 2].PlayMode = c.playMode;
+      click(dlg, kWrite);
+      EXPECT_EQ(theConfig.configDirty, 1);
+      ASSERT_FALSE(ui.messageBoxes().empty());
+      EXPECT_EQ(ui.messageBoxes()[0].text, u"Keyboard transfer failed!");
+      // Captioned as the success box, not as the main window.
+      EXPECT_EQ(ui.messageBoxes()[0].caption, u"Pavo");
+      EXPECT_EQ(ui.messageBoxes()[0].type, MB_OK);
+    });
+  }
 }
 
 TEST_F(Commands, ReadsEndWithTheSuccessBox) {

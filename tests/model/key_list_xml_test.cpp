@@ -22,7 +22,7 @@ TEST(KeyListXml, RoundTripsDeepListsWithMarkup) {
   mid.SetSubList(0, makeList(3, {u"<deep>", u"x"}));
   mid.Cycles = 255;
   mid.IsAutoInterval = true;
-  mid.Delay = -7;
+  mid.Delay = 65535;
   mid.PlayMode = PLAY_TOGGLE;
   list.SetSubList(2, mid);
   list.SetCursor(-3);
@@ -52,7 +52,7 @@ TEST(KeyListXml, PlacesItemsByTheirId) {
       u"<x t1=\"zero\"/>"
       u"</List>");
   EXPECT_EQ(list.SizeOfView, 7);
-  EXPECT_EQ(list.ViewStartAt, -2);
+  EXPECT_EQ(list.ViewStartAt, -1);  // read as -2, then limited
   EXPECT_EQ(list.CursorPos, 3);
   EXPECT_TRUE(list.IsAutoInterval);
   EXPECT_EQ(list.PlayMode, 2);
@@ -92,6 +92,78 @@ TEST(KeyListXml, ListsWithTagsAlikeReadEachTheirOwn) {
   ASSERT_EQ(list.subLists[3].Count(), 1);
   EXPECT_EQ(list.subLists[3].subLists[0].SizeOfView, 8);
   EXPECT_EQ(list.subLists[3].subLists[0].Delay, 31);
+}
+
+// Each field below, in and above its range, in a list of items rows
+// viewed through SizeOfView 6 (unless the row sets it); what is read saves
+// and reads back the same.
+TEST(KeyListXml, ReadingLimitsEveryField) {
+  struct Case {
+    const char16_t* field;
+    const char16_t* value;
+    int items;
+    int want;
+  } cases[] = {
+      {u"Cycles", u"-1", 0, 0},
+      {u"Cycles", u"0", 0, 0},  // what a hold or toggle macro reads back with
+      {u"Cycles", u"255", 0, 255},
+      {u"Cycles", u"300", 0, 255},
+      {u"Cycles", u"2147483647", 0, 255},
+      {u"Delay", u"-2147483648", 0, 0},
+      {u"Delay", u"0", 0, 0},
+      {u"Delay", u"65535", 0, 65535},
+      {u"Delay", u"70000", 0, 65535},
+      {u"PlayMode", u"-1", 0, PLAY_TIMES},
+      {u"PlayMode", u"2", 0, PLAY_TOGGLE},
+      {u"PlayMode", u"3", 0, PLAY_TIMES},
+      {u"PlayMode", u"5", 0, PLAY_TIMES},
+      {u"IsAutoInterval", u"0", 0, 0},
+      {u"IsAutoInterval", u"1", 0, 1},
+      {u"IsAutoInterval", u"-1", 0, 1},  // any other number is true
+      {u"SizeOfView", u"-1", 0, 0},
+      {u"SizeOfView", u"9", 0, 9},
+      {u"SizeOfView", u"4096", 0, 4096},
+      {u"SizeOfView", u"4097", 0, 4096},
+      // -1 is what SetCursor leaves on an empty list, the item count what
+      // appends leave in a view of no rows.
+      {u"ViewStartAt", u"-2", 3, -1},
+      {u"ViewStartAt", u"-1", 3, -1},
+      {u"ViewStartAt", u"3", 3, 3},
+      {u"ViewStartAt", u"4", 3, 3},
+      {u"ViewStartAt", u"2147483647", 0, 0},
+      {u"CursorPos", u"-2", 3, -1},
+      {u"CursorPos", u"-1", 3, -1},
+      {u"CursorPos", u"5", 3, 5},
+      {u"CursorPos", u"6", 3, 5},
+      {u"CursorPos", u"-2147483648", 0, -1},
+  };
+  auto field = [](const CKeyList& l, std::u16string_view name) {
+    if (name == u"Cycles") return l.Cycles;
+    if (name == u"Delay") return l.Delay;
+    if (name == u"PlayMode") return l.PlayMode;
+    if (name == u"IsAutoInterval") return l.IsAutoInterval ? 1 : 0;
+    if (name == u"SizeOfView") return l.SizeOfView;
+    if (name == u"ViewStartAt") return l.ViewStartAt;
+    return l.CursorPos;
+  };
+  for (const Case& k : cases) {
+    const std::u16string name = k.field;
+    SCOPED_TRACE(pavo::text::encodeUtf8(name + u"=" + k.value));
+    std::u16string text = u"<List " + name + u"=\"" + k.value + u"\"";
+    if (name != u"SizeOfView") text += u" SizeOfView=\"6\"";
+    text += u">";
+    for (int i = 0; i < k.items; ++i) text += u"<x ID=\"" + pavo::str::formatInt(i) + u"\" t1=\"k\"/>";
+    text += u"</List>";
+    // The item's own list is limited the same way.
+    const CKeyList list = readText(u"<List><x t1=\"outer\">" + text + u"</x></List>").GetSubList(0);
+    ASSERT_EQ(list.Count(), k.items);
+    EXPECT_EQ(field(list, name), k.want);
+
+    std::u16string saved;
+    CXmlWriter out(saved);
+    list.WriteXml(out);
+    EXPECT_EQ(listDiff(readText(saved), list, "list"), "");
+  }
 }
 
 TEST(KeyListXml, MissingListClearsAndKeepsTheView) {

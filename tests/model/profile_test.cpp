@@ -404,6 +404,9 @@ TEST_F(ProfileTest, OutOfRangeValuesAreLimited) {
                        "<KEY ID=\"5\" Level=\"0\" Mode=\"9\" HWCode=\"256\"/>"
                        "<KEY ID=\"5\" Level=\"1\" Mode=\"-1\" HWCode=\"-1\"/>"
                        "<KEY ID=\"6\" Level=\"0\" Mode=\"8\" HWCode=\"255\"/>"
+                       "<KEY ID=\"7\" Level=\"0\" Mode=\"3\" HWCode=\"0\"><ComboKey>"
+                       "<List Cycles=\"300\" Delay=\"70000\" PlayMode=\"5\"><x ID=\"0\" t1=\"A Down\"/></List>"
+                       "</ComboKey></KEY>"
                        "</CurrentSettings>"));
   EXPECT_EQ(c->areaColor[4][0], 255);
   EXPECT_EQ(c->areaColor[4][1], 0);
@@ -416,6 +419,11 @@ TEST_F(ProfileTest, OutOfRangeValuesAreLimited) {
   EXPECT_EQ(c->keyHwCode[11], 0);
   EXPECT_EQ(c->keyMode[12], KEY_MODE_POWER);
   EXPECT_EQ(c->keyHwCode[12], 255);
+  // A macro's numbers as the keyboard can hold them.
+  EXPECT_EQ(c->keyMode[14], KEY_MODE_MACRO);
+  EXPECT_EQ(c->keyList[14].Cycles, 255);
+  EXPECT_EQ(c->keyList[14].Delay, 65535);
+  EXPECT_EQ(c->keyList[14].PlayMode, PLAY_TIMES);
 }
 
 TEST_F(ProfileTest, FilesBeyondTheLimitsAreRefusedWhole) {

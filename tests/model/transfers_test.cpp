@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -288,6 +289,88 @@ TEST_F(DeviceTransfers, FailedKeyWriteReportsFalse) {
     auto back = openModel();
     ASSERT_TRUE(back->ReadKeysFromDevice(0));
     expectSameAssignments(*cfg, *back);
+  }
+}
+
+// A key that the library cannot build a record for, or whose record would
+// carry its numbers cut, fails the write before anything is sent; the
+// largest numbers a record carries go through.
+TEST_F(DeviceTransfers, KeysTheKeyboardCannotHoldFailTheWrite) {
+  auto cfg = openModel();
+  cfg->ResetToDefaults();
+  ASSERT_TRUE(cfg->WriteKeysToDevice(0));
+  cfg->device.__closeDev();
+
+  // Each case changes the macro A Down, <10 ms>, B UP on key 40's Fn layer.
+  struct Case {
+    const char* name;
+    std::function<void(CKeyList&, int& mode)> change;
+    bool written;
+  };
+  auto commonDelay = [](int ms) {
+    return [ms](CKeyList& l, int&) {
+      l.DeleteItem(1);
+      l.IsAutoInterval = true;
+      l.Delay = ms;
+    };
+  };
+  auto combo = [](int keys) {
+    return [keys](CKeyList& l, int& mode) {
+      mode = KEY_MODE_COMBO;
+      l.Clear();
+      for (int i = 0; i < keys; ++i) l.SetItem(20000, u"A");
+    };
+  };
+  const Case cases[] = {
+      {"play mode 5", [](CKeyList& l, int&) { l.PlayMode = 5; }, false},
+      {"play mode -1", [](CKeyList& l, int&) { l.PlayMode = -1; }, false},
+      {"cycles 300", [](CKeyList& l, int&) { l.Cycles = 300; }, false},
+      {"cycles -1", [](CKeyList& l, int&) { l.Cycles = -1; }, false},
+      {"common delay 70000", commonDelay(70000), false},
+      {"delay item 70000", [](CKeyList& l, int&) { l.items[1] = pavo::str::formatDelay(70000); }, false},
+      {"delay item as an event", [](CKeyList& l, int&) { l.items[0] = pavo::str::formatDelay(300); }, false},
+      {"combo of 59 keys", combo(59), false},
+      {"cycles 255", [](CKeyList& l, int&) { l.Cycles = 255; }, true},
+      {"common delay 65535", commonDelay(65535), true},
+      {"delay item 65535", [](CKeyList& l, int&) { l.items[1] = pavo::str::formatDelay(65535); }, true},
+      {"combo of 58 keys", combo(58), true},
+  };
+  constexpr int kEntry = 40 * 2 + 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto changed = openModel();
+    changed->ResetToDefaults();
+    setCode(*changed, 2, 0, KEY_MODE_SINGLE, 120);
+    setList(*changed, 40, 1, KEY_MODE_MACRO, {u"A Down", u"<10 ms>", u"B UP"});
+    c.change(changed->keyList[kEntry], changed->keyMode[kEntry]);
+    EXPECT_EQ(changed->WriteKeysToDevice(0), c.written);
+    changed->device.__closeDev();
+
+    auto back = openModel();
+    ASSERT_TRUE(back->ReadKeysFromDevice(0));
+    back->device.__closeDev();
+    if (!c.written) {
+      // Nothing of it reached the keyboard.
+      expectSameAssignments(*cfg, *back);
+      continue;
+    }
+    const CKeyList& sent = changed->keyList[kEntry];
+    const CKeyList& got = back->keyList[kEntry];
+    EXPECT_EQ(back->keyMode[2 * 2], KEY_MODE_MULTIMEDIA);
+    EXPECT_EQ(back->keyMode[kEntry], changed->keyMode[kEntry]);
+    EXPECT_EQ(got.Count(), sent.Count());
+    if (changed->keyMode[kEntry] == KEY_MODE_MACRO) {
+      EXPECT_EQ(got.Cycles, sent.Cycles);
+      if (sent.IsAutoInterval) {
+        EXPECT_EQ(got.Delay, sent.Delay);
+      } else {
+        EXPECT_EQ(got.items[1], sent.items[1]);
+      }
+    }
+    // The table before, for the next case.
+    ASSERT_TRUE(cfg->device.__createDev());
+    ASSERT_TRUE(cfg->WriteKeysToDevice(0));
+    cfg->device.__closeDev();
   }
 }
 
