@@ -12,7 +12,7 @@ jobs=$(nproc)
 
 echo "== normal build"
 bash scripts/build.sh build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAVO_WERROR=ON
-(cd build/release && ctest --output-on-failure -j "$jobs")
+(cd build/release && ctest --output-on-failure --no-tests=error -j "$jobs")
 
 echo "== every test binary in one process, shuffled"
 bash scripts/shuffle_tests.sh build/release
@@ -20,11 +20,11 @@ bash scripts/shuffle_tests.sh build/release
 echo "== address + undefined sanitizer build"
 bash scripts/build.sh build/asan -DCMAKE_BUILD_TYPE=Debug -DPAVO_SANITIZE=address -DPAVO_BENCH=OFF -DPAVO_WERROR=ON
 (cd build/asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp" \
-   UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs" -LE 'gui|nosan')
+   UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure --no-tests=error -j "$jobs" -LE 'gui|nosan')
 # The program itself and the GTK tests under Xvfb: GTK, fontconfig and D-Bus
 # keep caches to the end, so only the leak check is left off here.
 (cd build/asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-   ctest --output-on-failure -j "$jobs" -L gui)
+   ctest --output-on-failure --no-tests=error -j "$jobs" -L gui)
 
 echo "== thread sanitizer build"
 # The threaded tests, the dialogs' workers among them on the headless
@@ -33,7 +33,7 @@ echo "== thread sanitizer build"
 bash scripts/build.sh build/tsan -DCMAKE_BUILD_TYPE=Debug -DPAVO_SANITIZE=thread -DPAVO_BENCH=OFF -DPAVO_GUI=OFF \
   -DPAVO_WERROR=ON
 (cd build/tsan && TSAN_OPTIONS="halt_on_error=1 suppressions=$top/scripts/tsan.supp" \
-   ctest --output-on-failure -j "$jobs" -L threads)
+   ctest --output-on-failure --no-tests=error -j "$jobs" -L threads)
 
 echo "== fuzz targets"
 bash scripts/build.sh build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAVO_FUZZ=ON -DPAVO_TESTS=OFF \
@@ -45,8 +45,19 @@ for f in build/fuzz/fuzz/*_fuzz; do
   mkdir -p "$corpus"
   seeds="fuzz/seeds/$name"
   [ -d "$seeds" ] || seeds=""
+  # The whole output goes to a log, so that a crash's trace is kept; the
+  # terminal shows its end, and of a failing target enough for the trace.
+  log="build/fuzz/$name.log"
   echo "-- $name"
-  "$f" -max_total_time="${PAVO_FUZZ_SECONDS:-60}" -timeout=10 -rss_limit_mb=2048 "$corpus" $seeds 2>&1 | tail -n 5
+  status=0
+  "$f" -max_total_time="${PAVO_FUZZ_SECONDS:-60}" -timeout=10 -rss_limit_mb=2048 "$corpus" $seeds >"$log" 2>&1 ||
+    status=$?
+  if [ "$status" -ne 0 ]; then
+    tail -n 100 "$log"
+    echo "-- $name failed (exit status $status); its whole output: $log"
+    exit "$status"
+  fi
+  tail -n 5 "$log"
 done
 echo "== package"
 # The Debian package of the release build, unpacked into a scratch root: its
