@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "fuzz/profile/fuzz_files.h"
+#include "fuzz/xml/fuzz_check.h"
 #include "model/keyboard_config.h"
 #include "platform/strings/u16.h"
 #include "platform/text/codepage.h"
@@ -499,6 +500,12 @@ void checkProfile(FuzzedDataProvider& in, bool oneByOne) {
   static const std::string edited = FuzzScratchPath("pavo_fast_path_edited");
   static auto* model = new CKeyboardConfig();
   makeModel(in, *model);
+  // A model beyond the profile's limits is not saved: nothing to compare.
+  long long budget = CKeyList::XML_ITEM_BUDGET;
+  for (const CKeyList* list : {&model->predefinedCombos, &model->predefinedMacros, &model->predefinedEmus})
+    if (!list->FitsXmlLimits(budget)) return;
+  for (int e = 2; e < KEY_ENTRY_COUNT; ++e)
+    if (!model->keyList[e].FitsXmlLimits(budget)) return;
 
   if (!model->SaveProfile(FuzzWidePath(streamed))) fail("the streaming save failed");
   CXmlDocument doc;
@@ -564,14 +571,7 @@ void checkList(FuzzedDataProvider& in, bool oneByOne) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-  std::u16string text;
-  if (data[0] & 1) {
-    text.resize(bytes.size() / 2);
-    std::memcpy(text.data(), bytes.data(), text.size() * 2);
-  } else {
-    text = pavo::text::decodeUtf8(bytes);
-  }
+  const std::u16string text = FuzzText(data, size);
   CXmlDocument doc;
   doc.SetDocument(text);
   checkParse(doc);

@@ -1,8 +1,13 @@
 #pragma once
 // Index checks shared by the fuzz targets: abort on any broken link.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
 
+#include "platform/text/codepage.h"
 #include "xml/xml_document.h"
 
 inline void FuzzFail(const char* what) {
@@ -29,4 +34,18 @@ inline void CheckIndex(const CXmlDocument& doc) {
     }
     if (r.firstChild && doc.records[r.firstChild].prev != last) FuzzFail("ring");
   }
+}
+
+// The text of an input after its first byte: UTF-16 units when that byte's
+// bit 0 is set, else UTF-8. size is at least 1.
+inline std::u16string FuzzText(const uint8_t* data, size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  std::u16string text;
+  if (data[0] & 1) {
+    text.resize(bytes.size() / 2);
+    std::memcpy(text.data(), bytes.data(), text.size() * 2);
+  } else {
+    text = pavo::text::decodeUtf8(bytes);
+  }
+  return text;
 }

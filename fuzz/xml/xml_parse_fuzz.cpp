@@ -8,14 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-  std::u16string text;
-  if (data[0] & 1) {
-    text.resize(bytes.size() / 2);
-    std::memcpy(text.data(), bytes.data(), text.size() * 2);
-  } else {
-    text = pavo::text::decodeUtf8(bytes);
-  }
+  const std::u16string text = FuzzText(data, size);
   CXmlDocument doc;
   doc.SetDocument(text);
   CheckIndex(doc);
