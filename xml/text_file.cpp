@@ -169,72 +169,88 @@ struct FolderFd {
 };
 
 // The names of a path or a link's text, without empty and "." parts, to be
-// taken from the back.
-void PushParts(std::string_view path, std::vector<std::string>& parts) {
+// taken from the back. True when the text names a folder only ("a/", "a/.",
+// "..").
+bool PushParts(std::string_view path, std::vector<std::string>& parts) {
   std::vector<std::string> mine;
   size_t at = 0;
+  std::string_view part;
   while (at <= path.size()) {
     size_t slash = path.find('/', at);
     if (slash == std::string_view::npos) slash = path.size();
-    std::string_view part = path.substr(at, slash - at);
+    part = path.substr(at, slash - at);
     if (!part.empty() && part != ".") mine.emplace_back(part);
     at = slash + 1;
   }
   parts.insert(parts.end(), std::make_move_iterator(mine.rbegin()), std::make_move_iterator(mine.rend()));
+  return part.empty() || part == "." || part == "..";
 }
 
 // The name a save replaces. The links on the way are followed as the kernel
 // follows them, but a link that its rule for sticky world-writable folders
 // refuses is refused here too (EACCES), whatever the machine's setting: such
 // a link may be another user's trap. Without a link the path itself comes
-// back. A name that ends in a dangling link or a loop names the link, which
-// is then replaced. 0 or the error.
+// back. A name that is a link leading nowhere (a name or a folder not there,
+// a loop, a folder that is a file) names the link, which is then replaced.
+// 0 or the error.
 int ResolveSaveName(const std::string& path, std::string& out) {
   out = path;
   std::vector<std::string> parts;
-  PushParts(path, parts);
+  const bool folderOnly = PushParts(path, parts);
   const bool absolute = !path.empty() && path[0] == '/';
   FolderFd folder;
   folder.reset(::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (folder.fd < 0) return errno;
   std::string folderName = absolute ? "/" : "";
   bool lastLinked = false;  // the name the user gave is a link
+  bool linkToFolder = false;  // and its text names a folder only
   int links = 0;
+  const auto nowhere = [&](int error) {
+    return lastLinked && (error == ENOENT || error == ENOTDIR || error == ELOOP) ? 0 : error;
+  };
   while (!parts.empty()) {
     const std::string part = std::move(parts.back());
     parts.pop_back();
     const bool last = parts.empty();
     struct stat st;
-    if (::fstatat(folder.fd, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT && last ? 0 : errno;
+    if (::fstatat(folder.fd, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno != ENOENT || !last) return nowhere(errno);
+      return folderOnly && !lastLinked ? EISDIR : 0;
+    }
     if (S_ISLNK(st.st_mode)) {
       struct stat held;
       if (::fstat(folder.fd, &held) != 0) return errno;
       if (!CXmlTextFile::MayFollowLink(held.st_mode, held.st_uid, st.st_uid, ::geteuid())) return EACCES;
-      if (++links > 40) return lastLinked ? 0 : ELOOP;
+      if (++links > 40) return nowhere(ELOOP);
       std::string text(PATH_MAX, '\0');
       const ssize_t n = ::readlinkat(folder.fd, part.c_str(), text.data(), text.size());
       if (n < 0) return errno;
       if (static_cast<size_t>(n) >= text.size()) return ENAMETOOLONG;
       text.resize(static_cast<size_t>(n));
-      if (last) lastLinked = true;
       if (!text.empty() && text[0] == '/') {
         folder.reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
         if (folder.fd < 0) return errno;
         folderName = "/";
       }
-      PushParts(text, parts);
+      const bool textFolderOnly = PushParts(text, parts);
+      if (last) {
+        lastLinked = true;
+        linkToFolder = linkToFolder || textFolderOnly;
+      }
       continue;
     }
     if (last) {
+      if (!S_ISDIR(st.st_mode) && folderOnly) return ENOTDIR;
+      if (!S_ISDIR(st.st_mode) && linkToFolder) return nowhere(ENOTDIR);
       if (lastLinked) out = folderName + part;
       return 0;
     }
     const int next = ::openat(folder.fd, part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (next < 0) return errno;
+    if (next < 0) return nowhere(errno);
     folder.reset(next);
     folderName += part + "/";
   }
-  // A folder's name ("/", "a/.."): not a file to replace.
+  // Only "." parts: a folder, not a file to replace.
   return 0;
 }
 
@@ -341,7 +357,10 @@ bool CXmlTextFile::OpenFile(std::string_view pathView) {
   }
   if (append) {
     // Never waits on a name that became a pipe since it was looked at.
-    int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    // The name is no link now (a link's target came back for it): one put
+    // there since is not followed.
+    int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW,
+                    0666);
     if (fd < 0) {
       ReportFileError(errno == ENXIO ? EINVAL : errno);
       return false;

@@ -2,13 +2,13 @@
 // A text file open for one whole transfer, with its encoding and its log.
 #include <sys/types.h>
 
-struct stat;
-
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "xml/xml_document.h"
+
+struct stat;
 
 class CXmlTextFile {
  public:

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -32,12 +33,8 @@ class TextFile : public ::testing::Test {
   }
   void TearDown() override {
     CXmlTextFile::unnamedTemporaries = true;
-    if (DIR* d = opendir(dir_.c_str())) {
-      while (dirent* e = readdir(d))
-        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") unlink((dir_ + "/" + e->d_name).c_str());
-      closedir(d);
-    }
-    rmdir(dir_.c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
   }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
   void Write(const std::string& name, const std::string& bytes) const {
@@ -451,6 +448,66 @@ TEST_F(TextFile, SaveThroughALinkReplacesItsTarget) {
   EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
+// Where a save through links goes: the file a link leads to is replaced, a
+// link that leads nowhere is replaced itself, and a name that asks for a
+// folder is no file to save.
+TEST_F(TextFile, SavesThroughLinksGoWhereTheLinksLead) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // name, its text ("@" is the folder)
+    const char* saved;   // the name saved
+    const char* written; // the file that holds the text after; nullptr: the save fails
+  } cases[] = {
+      {"relative", {{"l", "real.xml"}}, "l", "real.xml"},
+      {"up and down", {{"sub/l", "../real.xml"}}, "sub/l", "real.xml"},
+      {"absolute", {{"l", "@/real.xml"}}, "l", "real.xml"},
+      {"a link to a link", {{"l", "m"}, {"m", "sub/../real.xml"}}, "l", "real.xml"},
+      {"a folder on the way", {{"d", "sub"}}, "d/new.xml", "sub/new.xml"},
+      {"leading nowhere", {{"l", "gone.xml"}}, "l", "l"},
+      {"into a folder not there", {{"l", "nodir/x.xml"}}, "l", "l"},
+      {"through a file", {{"l", "real.xml/x.xml"}}, "l", "l"},
+      {"to a folder of a file", {{"l", "real.xml/"}}, "l", "l"},
+      {"a loop", {{"l", "m"}, {"m", "l"}}, "l", "l"},
+      {"asked as a folder", {{"l", "real.xml"}}, "l/", nullptr},
+      {"asked as a folder, with a dot", {{"l", "real.xml"}}, "l/.", nullptr},
+      {"through a link to a file", {{"l", "real.xml"}}, "l/x.xml", nullptr},
+  };
+  for (const bool unnamed : {true, false}) {
+    CXmlTextFile::unnamedTemporaries = unnamed;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (unnamed ? "" : ", named temporaries"));
+      ASSERT_EQ(mkdir(Path("sub").c_str(), 0700), 0);
+      Write("real.xml", "old");
+      for (const auto& [name, text] : c.links) {
+        std::string to = text;
+        if (to[0] == '@') to = dir_ + to.substr(1);
+        ASSERT_EQ(symlink(to.c_str(), Path(name).c_str()), 0) << name;
+      }
+      int flags = 0;
+      std::u16string log;
+      EXPECT_EQ(CXmlDocument::SaveFile(Path(c.saved), u"<n/>", flags, log), c.written != nullptr) << A(log);
+      for (const char* file : {"real.xml", "l", "sub/new.xml"}) {
+        struct stat st {};
+        const bool isFile = lstat(Path(file).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        if (c.written && std::string(file) == c.written) {
+          EXPECT_TRUE(isFile && Read(file) == "<n/>") << file;
+        } else if (isFile) {
+          EXPECT_NE(Read(file), "<n/>") << file;
+        }
+      }
+      // Links stay links unless they are what was written.
+      for (const auto& [name, text] : c.links) {
+        struct stat st {};
+        EXPECT_EQ(lstat(Path(name).c_str(), &st) == 0 && S_ISLNK(st.st_mode), !c.written || name != c.written)
+            << name;
+      }
+      std::filesystem::remove_all(Path("sub"));
+      for (const char* file : {"real.xml", "l", "m", "d", "gone.xml"}) unlink(Path(file).c_str());
+      EXPECT_EQ(Entries(), 0);
+    }
+  }
+}
+
 TEST(SaveLinks, TheKernelsRuleForStickyWorldWritableFolders) {
   const struct {
     mode_t folder;
@@ -482,17 +539,13 @@ TEST_F(TextFile, ASaveRefusesALinkThatTheKernelsRuleRefuses) {
   std::u16string log;
   EXPECT_TRUE(CXmlDocument::SaveFile(Path("shared/own.xml"), u"<n/>", flags, log)) << A(log);
   EXPECT_EQ(Read("mine.xml"), "<n/>");
-  if (geteuid() != 0) {
-    unlink(Path("shared/own.xml").c_str());
-    rmdir(Path("shared").c_str());
-    GTEST_SKIP() << "another user's link needs root to be made";
-  }
+  if (geteuid() != 0) GTEST_SKIP() << "another user's link needs root to be made";
   // Planted by another user: as the name itself, and as a folder on the way.
   ASSERT_EQ(mkdir(Path("sub").c_str(), 0700), 0);
   ASSERT_EQ(symlink("../mine.xml", Path("shared/team.xml").c_str()), 0);
   ASSERT_EQ(symlink("../sub", Path("shared/folder").c_str()), 0);
   for (const char* link : {"shared/team.xml", "shared/folder"})
-    ASSERT_EQ(lchown(Path(link).c_str(), 65534, 65534), 0);
+    if (lchown(Path(link).c_str(), 65534, 65534) != 0) GTEST_SKIP() << "root here cannot give a link away";
   for (const char* name : {"shared/team.xml", "shared/folder/new.xml"}) {
     flags = 0;
     EXPECT_FALSE(CXmlDocument::SaveFile(Path(name), u"<planted/>", flags, log)) << name;
@@ -505,9 +558,6 @@ TEST_F(TextFile, ASaveRefusesALinkThatTheKernelsRuleRefuses) {
   flags = 0;
   EXPECT_TRUE(CXmlDocument::SaveFile(Path("shared/team.xml"), u"<t/>", flags, log)) << A(log);
   EXPECT_EQ(Read("mine.xml"), "<t/>");
-  for (const char* link : {"shared/own.xml", "shared/team.xml", "shared/folder"}) unlink(Path(link).c_str());
-  rmdir(Path("shared").c_str());
-  rmdir(Path("sub").c_str());
 }
 
 // Replacing a file keeps its owner and group, as far as the saver may give
@@ -543,7 +593,7 @@ TEST_F(TextFile, ASaveKeepsTheOwnerAndGroup) {
     // The ordinary user is nobody with a second group, and the group's
     // profile belongs to root.
     other = 65533;
-    ASSERT_EQ(chown(dir_.c_str(), 65534, 65534), 0);
+    if (chown(dir_.c_str(), 65534, 65534) != 0) GTEST_SKIP() << "root here cannot give files away";
     Write("team.xml", "old");
     ASSERT_EQ(chown(Path("team.xml").c_str(), 0, other), 0);
     ASSERT_EQ(chmod(Path("team.xml").c_str(), 0660), 0);
@@ -552,7 +602,7 @@ TEST_F(TextFile, ASaveKeepsTheOwnerAndGroup) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     const gid_t mine[] = {65534, other};
-    if (root && (setgroups(2, mine) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    if (root && (setgroups(2, mine) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
     Write("group.xml", "old");
     if (chown(Path("group.xml").c_str(), static_cast<uid_t>(-1), other) != 0 ||
         chmod(Path("group.xml").c_str(), 0660) != 0)
@@ -565,6 +615,7 @@ TEST_F(TextFile, ASaveKeepsTheOwnerAndGroup) {
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "root here cannot become another user";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the ordinary user's saves: " << status;
 }
 
